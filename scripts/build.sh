@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Configures and builds the trees under build/: native (tests with sanitizers), bench (native,
+# optimised), fuzz (clang, libFuzzer), win32 (the product), win64.
+#   build.sh [tree...]     default: native win32 win64
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+trees=("$@")
+[ ${#trees[@]} -gt 0 ] || trees=(native win32 win64)
+
+configure() {
+  local dir=$1; shift
+  if [ ! -f "build/$dir/build.ninja" ]; then
+    cmake -S . -B "build/$dir" -G Ninja "$@" >/dev/null
+  fi
+}
+
+for t in "${trees[@]}"; do
+  case "$t" in
+    native) configure native -DCMAKE_BUILD_TYPE=Debug -DOCUTWIN_SANITIZE=ON -DOCUTWIN_BENCH=OFF ;;
+    bench) configure bench -DCMAKE_BUILD_TYPE=Release -DOCUTWIN_BENCH=ON ;;
+    fuzz) configure fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+            -DOCUTWIN_FUZZ=ON -DOCUTWIN_BENCH=OFF ;;
+    win32) configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    win64) configure win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    *) echo "build.sh: unknown tree $t" >&2; exit 2 ;;
+  esac
+  echo "== building $t"
+  cmake --build "build/$t" -j "$jobs"
+done

@@ -1,0 +1,97 @@
+// The viewer core's view of the world. app/ implements these with the Windows API; the native
+// tests implement them with fakes. Windows types never cross: handles travel as opaque integers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ocutwin {
+
+using WindowHandle = std::uintptr_t;  // an HWND
+using DcHandle = std::uintptr_t;      // an HDC
+
+struct ScreenRect {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A 32-bit-per-pixel bitmap (bytes blue, green, red, fourth byte) with a drawing surface of its
+// own. Rows are asked for at set-up only; compose works through the row table.
+class CaptureBuffer {
+public:
+    virtual ~CaptureBuffer() = default;
+    virtual std::int32_t width() const = 0;
+    virtual std::int32_t height() const = 0;
+    // Address of the first byte of row i (row 0 is the top row), 0 <= i < height().
+    virtual std::uint8_t* row(std::int32_t i) = 0;
+};
+
+class ScreenPort {
+public:
+    virtual ~ScreenPort() = default;
+    virtual WindowHandle desktopWindow() = 0;
+    // GetDC of the window; throws Exception when none can be had.
+    virtual DcHandle windowDc(WindowHandle window) = 0;
+    virtual void releaseDc(WindowHandle window, DcHandle dc) = 0;
+    // May return 0 when no window is in front.
+    virtual WindowHandle foregroundWindow() = 0;
+    // Throws Exception when the window has no rectangle (for instance 0).
+    virtual ScreenRect windowRect(WindowHandle window) = 0;
+    // A new 32-bit buffer of that size; 0 x 0 and other empty sizes give an empty buffer.
+    // Throws Exception when it cannot be made.
+    virtual std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width,
+                                                        std::int32_t height) = 0;
+    // Plain copy of the screen rectangle (left, top, buffer size) from dc into the buffer at
+    // (0, 0). The copy has completed when this returns.
+    virtual void copyScreen(DcHandle dc, std::int32_t left, std::int32_t top,
+                            CaptureBuffer& into) = 0;
+};
+
+// The window's side: the preview control, the window's size and the shift box.
+class ViewPort {
+public:
+    virtual ~ViewPort() = default;
+    virtual std::string shiftText() = 0;  // UTF-8
+    virtual void setPreviewSize(std::int32_t width, std::int32_t height) = 0;
+    virtual std::int32_t previewWidth() = 0;
+    virtual std::int32_t previewHeight() = 0;
+    virtual void setWindowWidth(std::int32_t width) = 0;
+    virtual void setWindowHeight(std::int32_t height) = 0;
+    // Plain copy of the preview's current size from the buffer at (0, 0) to the preview's
+    // surface at (0, 0), then a repaint request for the preview.
+    virtual void showFrame(CaptureBuffer& from) = 0;
+};
+
+enum class TimerId { Start, Loop };
+
+class TimerPort {
+public:
+    virtual ~TimerPort() = default;
+    // Enabling an enabled timer does not restart its period.
+    virtual void setEnabled(TimerId timer, bool enabled) = 0;
+    virtual bool isEnabled(TimerId timer) = 0;
+};
+
+// A value handed out by the chart link: on Windows a VARIANT, usually an IDispatch. Owning it
+// holds the reference; destroying it releases it.
+class AutomationValue {
+public:
+    virtual ~AutomationValue() = default;
+};
+using AutomationRef = std::unique_ptr<AutomationValue>;
+
+// Errors: EOleSysError for automation failures, EVariantTypeCastError and
+// EVariantOverflowError from toInt32, Exception for a call on an empty reference.
+class ChartLinkPort {
+public:
+    virtual ~ChartLinkPort() = default;
+    virtual AutomationRef attach(const std::string& className) = 0;
+    virtual AutomationRef get(const AutomationValue* object, const std::string& name) = 0;
+    virtual AutomationRef get(const AutomationValue* object, const std::string& name,
+                              std::int32_t index) = 0;
+    virtual void put(const AutomationValue* object, const std::string& name,
+                     std::int32_t value) = 0;
+    virtual std::int32_t toInt32(const AutomationValue* value) = 0;
+};
+
+}  // namespace ocutwin
