@@ -2,17 +2,19 @@
 # Configures and builds the trees under build/: native (tests with sanitizers), bench (native,
 # optimised), fuzz (clang, libFuzzer), win32 (the product), win64.
 #   build.sh [tree...]     default: native win32 win64
+# OCUTWIN_BUILD_ROOT picks another folder than build/ (parallel work trees).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-jobs=$(nproc)
+jobs=${OCUTWIN_JOBS:-$(nproc)}
+out=${OCUTWIN_BUILD_ROOT:-build}
 trees=("$@")
 [ ${#trees[@]} -gt 0 ] || trees=(native win32 win64)
 
 configure() {
   local dir=$1; shift
-  if [ ! -f "build/$dir/build.ninja" ]; then
-    cmake -S . -B "build/$dir" -G Ninja "$@" >/dev/null
+  if [ ! -f "$out/$dir/build.ninja" ]; then
+    cmake -S . -B "$out/$dir" -G Ninja "$@" >/dev/null
   fi
 }
 
@@ -27,5 +29,5 @@ for t in "${trees[@]}"; do
     *) echo "build.sh: unknown tree $t" >&2; exit 2 ;;
   esac
   echo "== building $t"
-  cmake --build "build/$t" -j "$jobs"
+  cmake --build "$out/$t" -j "$jobs"
 done

@@ -5,6 +5,8 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+out=${OCUTWIN_BUILD_ROOT:-build}
+export OCUTWIN_BUILD_ROOT=$out
 
 bash scripts/install-deps.sh || exit 1
 bash scripts/build.sh native fuzz win32 win64 || exit 1
@@ -13,7 +15,7 @@ failed=0
 run() { "$@" || failed=1; }
 
 echo "== native tests"
-run ctest --test-dir build/native --output-on-failure -j "$(nproc)"
+run ctest --test-dir "$out/native" --output-on-failure -j "$(nproc)"
 
 if [ -x scripts/run-fuzzers.sh ]; then
   echo "== fuzzers"
@@ -21,11 +23,11 @@ if [ -x scripts/run-fuzzers.sh ]; then
 fi
 
 echo "== Windows 64-bit tests under Wine"
-run bash scripts/wine-harness.sh --arch win64 --dir build/win64 -- \
-  ctest --test-dir build/win64 --output-on-failure -L win64
+run bash scripts/wine-harness.sh --arch win64 --dir "$out/win64" -- \
+  ctest --test-dir "$out/win64" --output-on-failure -L win64
 
 echo "== Windows 32-bit tests under Wine"
-run bash scripts/wine-harness.sh --dir build/win32 -- \
-  ctest --test-dir build/win32 --output-on-failure -j 4
+run bash scripts/wine-harness.sh --dir "$out/win32" -- \
+  ctest --test-dir "$out/win32" --output-on-failure -j 4
 
 exit "$failed"
