@@ -24,7 +24,7 @@ fi
 
 echo "== Windows 64-bit tests under Wine"
 run bash scripts/wine-harness.sh --arch win64 --dir "$out/win64" -- \
-  ctest --test-dir "$out/win64" --output-on-failure -L win64
+  ctest --test-dir "$out/win64" --output-on-failure -E e2e
 
 echo "== Windows 32-bit tests under Wine"
 run bash scripts/wine-harness.sh --dir "$out/win32" -- \
