@@ -1,0 +1,30 @@
+// The viewer's chart link port on top of the COM automation link.
+#pragma once
+
+#include "chart_link.h"
+#include "ole_variant.h"
+#include "ports.h"
+
+namespace ocutwin {
+
+// A value the link handed out: a VARIANT, held (and its reference counted) while this lives.
+class OleAutomationValue : public AutomationValue {
+  public:
+    explicit OleAutomationValue(OleVariant value) noexcept : value_(std::move(value)) {}
+    const OleVariant& variant() const noexcept { return value_; }
+
+  private:
+    OleVariant value_;
+};
+
+class ChartLinkAdapter : public ChartLinkPort {
+  public:
+    AutomationRef attach(const std::string& className) override;
+    AutomationRef get(const AutomationValue* object, const std::string& name) override;
+    AutomationRef get(const AutomationValue* object, const std::string& name,
+                      std::int32_t index) override;
+    void put(const AutomationValue* object, const std::string& name, std::int32_t value) override;
+    std::int32_t toInt32(const AutomationValue* value) override;
+};
+
+}  // namespace ocutwin
