@@ -1,0 +1,29 @@
+// The commands, grouped by file: windows (find, wait-window, children, rect, client-origin,
+// foreground, screen), input (settext, post, send), msgbox, process (resources, hrtext) and
+// standin. Each returns the process exit code: 0 done, 1 not found or refused.
+#pragma once
+
+#include <windows.h>
+
+namespace wintool {
+
+int findCommand(int argc, wchar_t** argv);
+int waitWindowCommand(int argc, wchar_t** argv);
+int childrenCommand(int argc, wchar_t** argv);
+int rectCommand(int argc, wchar_t** argv);
+int clientOriginCommand(int argc, wchar_t** argv);
+int foregroundCommand(int argc, wchar_t** argv);
+int screenCommand(int argc, wchar_t** argv);
+
+int setTextCommand(int argc, wchar_t** argv);
+int postCommand(int argc, wchar_t** argv);
+int sendCommand(int argc, wchar_t** argv);
+
+int msgboxCommand(int argc, wchar_t** argv);
+
+int resourcesCommand(int argc, wchar_t** argv);
+int hrTextCommand(int argc, wchar_t** argv);
+
+int standinCommand(int argc, wchar_t** argv);
+
+}  // namespace wintool

@@ -1,0 +1,62 @@
+// wintool: what the end-to-end tests cannot do from the X side. Under Xvfb there is no window
+// manager, so activation, window lookup and the texts of controls and message boxes are read
+// from inside the Wine prefix with the Windows API.
+//
+//   wintool <command> [args...]      one JSON object per output line
+#include <windows.h>
+
+#include <cwchar>
+#include <string>
+
+#include "args.h"
+#include "commands.h"
+#include "output.h"
+
+namespace {
+
+struct Command {
+    const wchar_t* name;
+    int (*run)(int, wchar_t**);
+    const char* usage;
+};
+
+constexpr Command kCommands[] = {
+    {L"find", wintool::findCommand, "find [--title T] [--class C] [--pid P] [--hidden]"},
+    {L"wait-window", wintool::waitWindowCommand,
+     "wait-window [--title T] [--class C] [--pid P] [--timeout-ms N]"},
+    {L"children", wintool::childrenCommand, "children HWND"},
+    {L"rect", wintool::rectCommand, "rect HWND"},
+    {L"client-origin", wintool::clientOriginCommand, "client-origin HWND"},
+    {L"foreground", wintool::foregroundCommand, "foreground [HWND]"},
+    {L"screen", wintool::screenCommand, "screen"},
+    {L"settext", wintool::setTextCommand, "settext HWND TEXT"},
+    {L"post", wintool::postCommand, "post HWND MSG WPARAM LPARAM"},
+    {L"send", wintool::sendCommand, "send HWND MSG WPARAM LPARAM"},
+    {L"msgbox", wintool::msgboxCommand, "msgbox [--pid P] [--wait-ms N] [--press]"},
+    {L"resources", wintool::resourcesCommand, "resources PID"},
+    {L"hrtext", wintool::hrTextCommand, "hrtext HRESULT"},
+    {L"standin", wintool::standinCommand, "standin COMMAND [WORDS...]"},
+};
+
+int usage() {
+    std::string text = "usage:";
+    for (const Command& c : kCommands) text += std::string("\n  wintool ") + c.usage;
+    wintool::complain(text);
+    return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) return usage();
+    for (const Command& c : kCommands) {
+        if (std::wcscmp(argv[1], c.name) != 0) continue;
+        try {
+            return c.run(argc - 2, argv + 2);
+        } catch (const wintool::UsageError& e) {
+            wintool::complain(std::string(e.what()) + "\nusage: wintool " + c.usage);
+            return 2;
+        }
+    }
+    return usage();
+}

@@ -1,0 +1,88 @@
+// Message boxes are top-level dialogs of class "#32770": a static control holds the text,
+// another the icon, and the buttons carry the usual command ids.
+#include <windows.h>
+
+#include "args.h"
+#include "commands.h"
+#include "output.h"
+#include "window_query.h"
+
+namespace wintool {
+namespace {
+
+constexpr ULONG_PTR kSsTypeMask = 0x1F;
+
+struct BoxParts {
+    std::wstring text;
+    bool hasIcon = false;
+    bool errorIcon = false;
+    HWND ok = nullptr;
+    std::wstring buttons;
+};
+
+BoxParts partsOf(HWND box) {
+    BoxParts parts;
+    const HICON errorIcon = LoadIconW(nullptr, IDI_ERROR);
+    for (HWND child : descendants(box)) {
+        const std::wstring cls = windowClass(child);
+        if (_wcsicmp(cls.c_str(), L"Static") == 0) {
+            if ((GetWindowLongW(child, GWL_STYLE) & kSsTypeMask) == SS_ICON) {
+                parts.hasIcon = true;
+                DWORD_PTR icon = 0;
+                SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                                    &icon);
+                parts.errorIcon = reinterpret_cast<HICON>(icon) == errorIcon;
+            } else {
+                const std::wstring t = windowText(child);
+                if (!t.empty()) parts.text += parts.text.empty() ? t : L"\n" + t;
+            }
+        } else if (_wcsicmp(cls.c_str(), L"Button") == 0) {
+            if (GetDlgCtrlID(child) == IDOK) parts.ok = child;
+            if (!parts.buttons.empty()) parts.buttons += L",";
+            parts.buttons += windowText(child);
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+int msgboxCommand(int argc, wchar_t** argv) {
+    const Args args(argc, argv, {L"press"});
+    WindowFilter filter;
+    filter.className = L"#32770";
+    filter.pid = static_cast<DWORD>(args.number(L"pid", 0));
+    const ULONGLONG deadline =
+        GetTickCount64() + static_cast<ULONGLONG>(args.number(L"wait-ms", 0));
+    std::vector<HWND> boxes = topLevelWindows(filter);
+    while (boxes.empty() && GetTickCount64() < deadline) {
+        Sleep(50);
+        boxes = topLevelWindows(filter);
+    }
+    if (boxes.empty()) return 1;
+
+    const HWND box = boxes.front();
+    const BoxParts parts = partsOf(box);
+    const HWND owner = GetWindow(box, GW_OWNER);
+    JsonLine line;
+    describe(line, box);
+    line.text("text", parts.text)
+        .text("buttons", parts.buttons)
+        .flag("icon", parts.hasIcon)
+        .flag("error_icon", parts.errorIcon)
+        .handle("owner", owner)
+        .number("count", static_cast<long long>(boxes.size()))
+        .print();
+
+    if (args.has(L"press")) {
+        if (parts.ok == nullptr) return 1;
+        PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(parts.ok));
+        const ULONGLONG gone = GetTickCount64() + 5000;
+        while (IsWindow(box) && IsWindowVisible(box) && GetTickCount64() < gone) Sleep(20);
+        return IsWindow(box) && IsWindowVisible(box) ? 1 : 0;
+    }
+    return 0;
+}
+
+}  // namespace wintool

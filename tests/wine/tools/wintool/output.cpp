@@ -1,0 +1,113 @@
+#include "output.h"
+
+#include <cstdio>
+
+namespace wintool {
+namespace {
+
+void writeRaw(DWORD which, const std::string& bytes) {
+    const HANDLE out = GetStdHandle(which);
+    DWORD written = 0;
+    WriteFile(out, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+}
+
+std::string escaped(const std::string& utf8) {
+    std::string out;
+    for (const unsigned char c : utf8) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string toUtf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::wstring fromUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+    return out;
+}
+
+void JsonLine::key(const char* name) {
+    body_ += body_.empty() ? "{" : ", ";
+    body_ += "\"";
+    body_ += name;
+    body_ += "\": ";
+}
+
+JsonLine& JsonLine::text(const char* name, const std::wstring& value) {
+    key(name);
+    body_ += "\"" + escaped(toUtf8(value)) + "\"";
+    return *this;
+}
+
+JsonLine& JsonLine::number(const char* name, long long value) {
+    key(name);
+    body_ += std::to_string(value);
+    return *this;
+}
+
+JsonLine& JsonLine::flag(const char* name, bool value) {
+    key(name);
+    body_ += value ? "true" : "false";
+    return *this;
+}
+
+JsonLine& JsonLine::handle(const char* name, HWND value) {
+    // Handles fit in 32 bits even in 64-bit processes; printed as plain numbers.
+    return number(name, static_cast<long long>(reinterpret_cast<ULONG_PTR>(value)));
+}
+
+JsonLine& JsonLine::rect(const char* name, const RECT& r) {
+    key(name);
+    body_ += "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+             std::to_string(r.right) + ", " + std::to_string(r.bottom) + "]";
+    return *this;
+}
+
+void JsonLine::print() {
+    writeRaw(STD_OUTPUT_HANDLE, (body_.empty() ? std::string("{") : body_) + "}\n");
+    body_.clear();
+}
+
+void complain(const std::string& message) {
+    writeRaw(STD_ERROR_HANDLE, "wintool: " + message + "\n");
+}
+
+}  // namespace wintool

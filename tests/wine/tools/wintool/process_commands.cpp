@@ -1,0 +1,75 @@
+#include <windows.h>
+
+#include "args.h"
+#include "commands.h"
+#include "output.h"
+
+namespace wintool {
+namespace {
+
+class ProcessHandle {
+  public:
+    explicit ProcessHandle(DWORD pid)
+        : handle_(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                              pid)) {}
+    ~ProcessHandle() {
+        if (handle_) CloseHandle(handle_);
+    }
+    ProcessHandle(const ProcessHandle&) = delete;
+    ProcessHandle& operator=(const ProcessHandle&) = delete;
+    HANDLE get() const { return handle_; }
+
+  private:
+    HANDLE handle_;
+};
+
+bool isBlankOrControl(wchar_t c) {
+    return c <= L' ' || c == 0x7F;
+}
+
+}  // namespace
+
+int resourcesCommand(int argc, wchar_t** argv) {
+    const Args args(argc, argv);
+    const auto pid = static_cast<DWORD>(args.numberAt(0, "pid"));
+    const ProcessHandle process(pid);
+    if (!process.get()) return 1;
+    DWORD handles = 0;
+    const BOOL haveHandles = GetProcessHandleCount(process.get(), &handles);
+    JsonLine()
+        .number("pid", pid)
+        .number("gdi", GetGuiResources(process.get(), GR_GDIOBJECTS))
+        .number("user", GetGuiResources(process.get(), GR_USEROBJECTS))
+        .number("handles", haveHandles ? static_cast<long long>(handles) : -1)
+        .print();
+    return 0;
+}
+
+// The system's text for an HRESULT as this prefix gives it, the message an automation error
+// carries (trailing blanks and control characters trimmed, then one final "." dropped; the
+// code in hexadecimal when nothing is left) and the text the error box shows for it (a "."
+// added after a last character greater than ".").
+int hrTextCommand(int argc, wchar_t** argv) {
+    const Args args(argc, argv);
+    const auto hr = static_cast<DWORD>(args.numberAt(0, "hresult"));
+    wchar_t* buffer = nullptr;
+    const DWORD n = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, hr, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const std::wstring system = n && buffer ? std::wstring(buffer, n) : std::wstring();
+    if (buffer) LocalFree(buffer);
+
+    std::wstring message = system;
+    while (!message.empty() && isBlankOrControl(message.back())) message.pop_back();
+    if (!message.empty() && message.back() == L'.') message.pop_back();
+    if (message.empty()) {
+        wchar_t code[16];
+        swprintf(code, 16, L"%08X", static_cast<unsigned>(hr));
+        message = std::wstring(L"OLE エラー ") + code;
+    }
+    const std::wstring box = message.back() > L'.' ? message + L"." : message;
+    JsonLine().text("system", system).text("message", message).text("box", box).print();
+    return 0;
+}
+
+}  // namespace wintool
