@@ -1,0 +1,13 @@
+// One frame of the anaglyph: capture the fixed rectangle, mix its left half, show it.
+#pragma once
+
+#include "ports.h"
+#include "viewer_state.h"
+
+namespace ocutwin {
+
+// Works on what the last capture set-up fixed in state; does nothing before the first one.
+// Reads rows only through state.RowLines, never asks the buffer for them.
+void ComposeAnaglyph(ViewerState& state, ScreenPort& screen, ViewPort& view);
+
+}  // namespace ocutwin

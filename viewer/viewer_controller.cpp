@@ -1,0 +1,218 @@
+#include "viewer_controller.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "capture_setup.h"
+#include "compositor.h"
+#include "drag_rotation.h"
+#include "str_to_int.h"
+
+namespace ocutwin {
+namespace {
+
+constexpr std::int32_t kWindowMargin = 40;  // the window is the preview plus this each way
+
+class DepthGuard {
+  public:
+    explicit DepthGuard(int& depth) noexcept : depth_(depth) { ++depth_; }
+    ~DepthGuard() { --depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+
+  private:
+    int& depth_;
+};
+
+}  // namespace
+
+ViewerController::ViewerController(ScreenPort& screen, ViewPort& view, TimerPort& timers,
+                                   ChartLinkPort& link)
+    : screen_(screen), view_(view), timers_(timers), link_(link) {}
+
+ViewerController::~ViewerController() {
+    // Releasing the references below calls out of the process; whatever arrives meanwhile
+    // finds the controller closed.
+    closed_ = true;
+    ++depth_;
+}
+
+void ViewerController::setCloseRequest(std::function<void()> request) {
+    closeRequest_ = std::move(request);
+}
+
+void ViewerController::setErrorDisplay(std::function<void(std::exception_ptr)> display) {
+    errorDisplay_ = std::move(display);
+}
+
+// ---- handlers
+
+void ViewerController::StartStopButtonClick() {
+    if (closed_) return;
+    if (busy()) return defer(Deferred::StartClick);
+    run([this] { linkAndArm(); });
+}
+
+void ViewerController::StartTimerTimer() {
+    if (closed_) return;
+    if (busy()) return defer(Deferred::StartTick);
+    run([this] { setUp(); });
+}
+
+void ViewerController::LoopTimerTimer() {
+    if (closed_ || busy()) return;
+    run([this] { compose(); });
+}
+
+void ViewerController::StopBtnClick() {
+    if (closed_) return;
+    timers_.setEnabled(TimerId::Loop, false);
+}
+
+bool ViewerController::FormClose() {
+    if (closed_) return true;
+    if (busy()) {
+        closePending_ = true;
+        return false;
+    }
+    closed_ = true;
+    deferred_.clear();
+    const DepthGuard inClose(depth_);
+    // Timers first, so that no tick reaches the buffer once it is gone.
+    timers_.setEnabled(TimerId::Start, false);
+    timers_.setEnabled(TimerId::Loop, false);
+    state_.RowLines.clear();
+    state_.Capture.reset();
+    state_.DesktopDC.reset();
+    state_.ExcelApp.reset();
+    return true;
+}
+
+void ViewerController::imageMouseDown(std::int32_t x, std::int32_t y) {
+    if (closed_) return;
+    state_.LastX = x;
+    state_.LastY = y;
+    state_.Dragging = true;
+}
+
+void ViewerController::imageMouseMove(std::int32_t x, std::int32_t y) {
+    if (closed_ || busy() || !state_.Dragging) return;
+    run([this, x, y] { dragStep(x, y); });
+}
+
+void ViewerController::imageMouseUp(std::int32_t, std::int32_t) {
+    if (closed_) return;
+    state_.Dragging = false;
+}
+
+// ---- re-entry guard
+
+template <typename Body>
+void ViewerController::run(Body&& body) {
+    std::vector<std::exception_ptr> errors;
+    runNested(std::forward<Body>(body), errors);
+    runDeferred(errors);
+    if (errors.empty()) return;
+    // One error leaves through the handler for the toolkit to show; the others, earlier
+    // ones first, go to the error display when there is one.
+    if (!errorDisplay_) std::rethrow_exception(errors.front());
+    for (std::size_t i = 0; i + 1 < errors.size(); ++i) {
+        try {
+            errorDisplay_(errors[i]);
+        } catch (...) {
+        }
+    }
+    std::rethrow_exception(errors.back());
+}
+
+template <typename Body>
+void ViewerController::runNested(Body&& body, std::vector<std::exception_ptr>& errors) {
+    const DepthGuard inHandler(depth_);
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+        errors.push_back(std::current_exception());
+    }
+}
+
+void ViewerController::runDeferred(std::vector<std::exception_ptr>& errors) {
+    while (!closed_) {
+        if (closePending_) {
+            // Closing makes any other deferred work moot.
+            closePending_ = false;
+            deferred_.clear();
+            const std::function<void()> request = closeRequest_;
+            if (request) {
+                try {
+                    request();
+                } catch (...) {
+                    errors.push_back(std::current_exception());
+                }
+            }
+            return;
+        }
+        if (deferred_.empty()) return;
+        const Deferred work = deferred_.front();
+        deferred_.erase(deferred_.begin());
+        runNested(
+            [this, work] {
+                if (work == Deferred::StartClick) {
+                    linkAndArm();
+                } else {
+                    setUp();
+                }
+            },
+            errors);
+    }
+}
+
+void ViewerController::defer(Deferred work) {
+    // Once is enough: a second click or tick while one is waiting would do the same again.
+    if (std::find(deferred_.begin(), deferred_.end(), work) == deferred_.end()) {
+        deferred_.push_back(work);
+    }
+}
+
+// ---- what the handlers do
+
+void ViewerController::linkAndArm() {
+    state_.ExcelApp = link_.attach("Excel.Application");
+    state_.ActiveSheet = link_.get(state_.ExcelApp.get(), "ActiveSheet");
+    state_.Dragging = false;
+    state_.Charts[0] = chartOf(1);
+    state_.Charts[1] = chartOf(2);
+    // An armed delay keeps counting from the first press.
+    timers_.setEnabled(TimerId::Start, true);
+}
+
+AutomationRef ViewerController::chartOf(std::int32_t chartObjectIndex) {
+    const AutomationRef chartObject =
+        link_.get(state_.ActiveSheet.get(), "ChartObjects", chartObjectIndex);
+    return link_.get(chartObject.get(), "Chart");
+}
+
+void ViewerController::setUp() {
+    timers_.setEnabled(TimerId::Start, false);
+    const std::int32_t shift = StrToInt(view_.shiftText());
+    PreparedCapture next = prepareCapture(screen_, shift);
+
+    view_.setPreviewSize(next.geometry.HalfWidth, next.captureHeight);
+    view_.setWindowWidth(view_.previewWidth() + kWindowMargin);
+    view_.setWindowHeight(view_.previewHeight() + kWindowMargin);
+
+    installCapture(state_, next);
+    next.buffer.reset();  // the earlier buffer, then its DC
+    next.desktopDc.reset();
+    timers_.setEnabled(TimerId::Loop, true);
+}
+
+void ViewerController::compose() {
+    ComposeAnaglyph(state_, screen_, view_);
+}
+
+void ViewerController::dragStep(std::int32_t x, std::int32_t y) {
+    if (turnCharts(state_, link_, x, y) && state_.Capture) compose();
+}
+
+}  // namespace ocutwin
