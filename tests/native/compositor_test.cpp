@@ -1,0 +1,242 @@
+// The mix through the whole compose path: the fake screen hands out known pixels, set-up fixes
+// the geometry, one refresh tick captures, mixes and shows. Expected frames come from a
+// per-pixel model of the anaglyph, not from the byte cursors.
+#include "compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "fakes/viewer_rig.h"
+
+namespace ocutwin {
+namespace {
+
+using fakes::makePixel;
+using fakes::Pixel;
+
+struct Frame {
+    std::int32_t width = 0, height = 0;
+    std::vector<Pixel> pixels;
+    Pixel at(std::int32_t x, std::int32_t y) const {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x)];
+    }
+};
+
+// Destination pixel j of each row: blue and green of captured pixel j + half - 1, red of
+// captured pixel j + shift, its own fourth byte; the right half as captured.
+Frame anaglyphModel(const Frame& captured, std::int32_t shift) {
+    Frame out = captured;
+    const std::int32_t half = captured.width / 2;
+    for (std::int32_t y = 0; y < captured.height; ++y) {
+        for (std::int32_t j = 0; j < half; ++j) {
+            const Pixel cyan = captured.at(j + half - 1, y);
+            const Pixel red = captured.at(j + shift, y);
+            out.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(captured.width) +
+                       static_cast<std::size_t>(j)] =
+                makePixel(fakes::blueOf(cyan), fakes::greenOf(cyan), fakes::redOf(red),
+                          fakes::fourthOf(captured.at(j, y)));
+        }
+    }
+    return out;
+}
+
+// A rig with a width x height window in front, set up with the shift, after one refresh tick.
+class ComposeRig : public fakes::ViewerRig {
+  public:
+    static constexpr std::int32_t kLeft = 200, kTop = 70;
+
+    ComposeRig(std::int32_t width, std::int32_t height, std::int32_t shift) {
+        screen.showWindow(0x30, {kLeft, kTop, kLeft + width, kTop + height});
+        view.shift = std::to_string(shift);
+        startRunning();
+        timers.advance(100);
+    }
+
+    // The frame the last compose captured, as the screen showed it.
+    Frame captured() const {
+        Frame f{state().CaptureWidth, state().CaptureHeight, {}};
+        for (std::int32_t y = 0; y < f.height; ++y) {
+            for (std::int32_t x = 0; x < f.width; ++x) {
+                f.pixels.push_back(screen.screenPixel(kLeft + x, kTop + y, screen.copies));
+            }
+        }
+        return f;
+    }
+
+    Frame result() const {
+        Frame f{state().CaptureWidth, state().CaptureHeight, {}};
+        for (std::int32_t y = 0; y < f.height; ++y) {
+            for (std::int32_t x = 0; x < f.width; ++x) f.pixels.push_back(capture()->pixel(x, y));
+        }
+        return f;
+    }
+};
+
+// Pixel x of the fixture row: bytes 10x+1 .. 10x+4, so every byte tells where it came from.
+Pixel fixturePixel(std::int32_t x) {
+    const auto b = static_cast<std::uint8_t>(10 * x);
+    return makePixel(b + 1, b + 2, b + 3, b + 4);
+}
+
+void useFixtureRow(fakes::FakeScreen& screen) {
+    screen.screenPixel = [](std::int32_t x, std::int32_t, int) {
+        return fixturePixel(x - ComposeRig::kLeft);
+    };
+}
+
+TEST(Compose, ShiftZeroKeepsEachPixelsRedAndTakesCyanFromTheRightHalf) {
+    ComposeRig rig(6, 2, 0);
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    const Frame in = rig.captured();
+    const Frame out = rig.result();
+    for (std::int32_t y = 0; y < 2; ++y) {
+        for (std::int32_t j = 0; j < 3; ++j) {
+            EXPECT_EQ(fakes::redOf(out.at(j, y)), fakes::redOf(in.at(j, y)));
+            EXPECT_EQ(fakes::blueOf(out.at(j, y)), fakes::blueOf(in.at(j + 2, y)));
+            EXPECT_EQ(fakes::greenOf(out.at(j, y)), fakes::greenOf(in.at(j + 2, y)));
+        }
+    }
+    EXPECT_EQ(out.pixels, anaglyphModel(in, 0).pixels);
+}
+
+TEST(Compose, EightPixelRowWithShiftOne) {
+    fakes::ViewerRig rig;
+    useFixtureRow(rig.screen);
+    rig.screen.showWindow(0x30, {ComposeRig::kLeft, 0, ComposeRig::kLeft + 8, 1});
+    rig.view.shift = "1";
+    rig.startRunning();
+    rig.timers.advance(100);
+    ASSERT_EQ(rig.state().HalfWidth, 4);
+    const fakes::FakeBuffer& out = *rig.capture();
+    // Destination 0: blue/green of 3, red of 1; destination 3: blue/green of 6, red of 4.
+    EXPECT_EQ(out.pixel(0, 0), makePixel(31, 32, 13, 4));
+    EXPECT_EQ(out.pixel(1, 0), makePixel(41, 42, 23, 14));
+    EXPECT_EQ(out.pixel(2, 0), makePixel(51, 52, 33, 24));
+    EXPECT_EQ(out.pixel(3, 0), makePixel(61, 62, 43, 34));
+    for (std::int32_t x = 4; x < 8; ++x) EXPECT_EQ(out.pixel(x, 0), fixturePixel(x)) << x;
+}
+
+TEST(Compose, OddWidthNeverTakesCyanFromTheLastTwoColumns) {
+    fakes::ViewerRig rig;
+    // Columns 99 and 100 are pure white in blue and green, every other column is black there.
+    rig.screen.screenPixel = [](std::int32_t x, std::int32_t y, int) {
+        const std::int32_t column = x - ComposeRig::kLeft;
+        const bool marked = column >= 99;
+        return makePixel(marked ? 255 : 0, marked ? 255 : 0, static_cast<std::uint8_t>(column),
+                         static_cast<std::uint8_t>(y));
+    };
+    rig.screen.showWindow(0x30, {ComposeRig::kLeft, 0, ComposeRig::kLeft + 101, 3});
+    rig.view.shift = "0";
+    rig.startRunning();
+    rig.timers.advance(100);
+    ASSERT_EQ(rig.state().HalfWidth, 50);
+    for (std::int32_t y = 0; y < 3; ++y) {
+        for (std::int32_t j = 0; j < 50; ++j) {
+            const Pixel p = rig.capture()->pixel(j, y);
+            EXPECT_EQ(fakes::blueOf(p), 0) << j;
+            EXPECT_EQ(fakes::greenOf(p), 0) << j;
+        }
+        EXPECT_EQ(fakes::blueOf(rig.capture()->pixel(99, y)), 255);
+    }
+}
+
+TEST(Compose, OnePixelWideFrameChangesNothingAndShowsNoWidth) {
+    ComposeRig rig(1, 4, 30);
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    EXPECT_EQ(rig.result().pixels, rig.captured().pixels);
+    EXPECT_EQ(rig.view.shownW, 0);
+    EXPECT_EQ(rig.view.shownH, 4);
+    EXPECT_EQ(rig.view.shows, 1);
+}
+
+TEST(Compose, ZeroHeightMixesNoRowAndStillShows) {
+    ComposeRig rig(640, 0, 30);
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    EXPECT_EQ(rig.state().HalfWidth, 320);
+    EXPECT_EQ(rig.screen.copies, 1);
+    EXPECT_EQ(rig.view.shows, 1);
+    EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
+}
+
+TEST(Compose, ZeroWidthMixesNothingAndAsksNoRow) {
+    ComposeRig rig(0, 480, 30);
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    EXPECT_EQ(rig.state().CaptureWidth, 0);
+    EXPECT_EQ(rig.state().CaptureHeight, 480);
+    EXPECT_EQ(rig.view.shows, 1);
+    EXPECT_EQ(rig.screen.rowRequests, 0);
+    EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
+}
+
+TEST(Compose, FourthByteOfEveryPixelIsTheCapturedOne) {
+    ComposeRig rig(37, 9, 5);
+    const Frame in = rig.captured();
+    const Frame out = rig.result();
+    for (std::size_t i = 0; i < in.pixels.size(); ++i) {
+        EXPECT_EQ(fakes::fourthOf(out.pixels[i]), fakes::fourthOf(in.pixels[i])) << i;
+    }
+}
+
+TEST(Compose, FrameTallerThan2048RowsIsMixedToTheLastRow) {
+    ComposeRig rig(8, 3000, 1);
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    ASSERT_EQ(rig.state().RowLines.size(), 3000u);
+    EXPECT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), 1).pixels);
+}
+
+TEST(Compose, ShowsExactlyTheMixedLeftHalf) {
+    ComposeRig rig(64, 10, 7);
+    ASSERT_EQ(rig.view.shownW, 32);
+    ASSERT_EQ(rig.view.shownH, 10);
+    const Frame out = rig.result();
+    for (std::int32_t y = 0; y < 10; ++y) {
+        for (std::int32_t x = 0; x < 32; ++x) EXPECT_EQ(rig.view.shownPixel(x, y), out.at(x, y));
+    }
+    EXPECT_EQ(rig.view.shownBuffer, rig.capture()->serial());
+}
+
+TEST(Compose, EveryTickCapturesTheFixedRectangleAgainWithoutAskingForRows) {
+    ComposeRig rig(20, 6, 3);
+    const int rowsAskedAtSetUp = rig.screen.rowRequests;
+    EXPECT_EQ(rowsAskedAtSetUp, 6);
+    rig.timers.advance(500);
+    EXPECT_EQ(rig.screen.copies, 6);
+    EXPECT_EQ(rig.screen.rowRequests, rowsAskedAtSetUp);
+    EXPECT_EQ(rig.screen.lastCopyLeft, ComposeRig::kLeft);
+    EXPECT_EQ(rig.screen.lastCopyTop, ComposeRig::kTop);
+    EXPECT_EQ(rig.screen.lastCopyDc, rig.state().DesktopDC.get());
+    EXPECT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), 3).pixels);
+}
+
+TEST(Compose, MatchesTheModelOnRandomFrames) {
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 200; ++round) {
+        const std::int32_t width = std::uniform_int_distribution<std::int32_t>(1, 300)(random);
+        const std::int32_t height = std::uniform_int_distribution<std::int32_t>(0, 7)(random);
+        const std::int32_t highest = width - width / 2;
+        std::int32_t shift = std::uniform_int_distribution<std::int32_t>(0, highest)(random);
+        if (round % 10 == 0) shift = highest;  // the rightmost red source the range allows
+        if (round % 10 == 1) shift = 0;
+        ComposeRig rig(width, height, shift);
+        ASSERT_TRUE(rig.errors.empty()) << width << " " << shift << ": " << rig.errors.front();
+        ASSERT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), shift).pixels)
+            << "width " << width << " height " << height << " shift " << shift;
+    }
+}
+
+TEST(Compose, DoesNothingBeforeTheFirstSetUp) {
+    fakes::FakeScreen screen;
+    fakes::FakeView view;
+    ViewerState state;
+    ComposeAnaglyph(state, screen, view);
+    EXPECT_EQ(screen.copies, 0);
+    EXPECT_EQ(view.shows, 0);
+}
+
+}  // namespace
+}  // namespace ocutwin

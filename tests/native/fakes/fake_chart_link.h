@@ -1,0 +1,181 @@
+// A spreadsheet with one sheet and a number of charts, reached through the link port. Every
+// get hands out a fresh object (as the real application does), named for what it is plus a
+// serial ("chart1#7"); calls and releases are logged in order, and a hook runs before each
+// call, so a test can fail a chosen call or deliver window messages from inside it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "exceptions.h"
+#include "ports.h"
+
+namespace ocutwin::fakes {
+
+constexpr std::int32_t kDispException = static_cast<std::int32_t>(0x80020009u);
+constexpr std::int32_t kUnavailable = static_cast<std::int32_t>(0x800401E3u);
+
+class FakeChartLink;
+
+class FakeObject : public AutomationValue {
+  public:
+    enum class Kind { Application, Sheet, ChartObject, Chart, Number };
+    FakeObject(FakeChartLink& link, Kind kind, int index, std::string name,
+               std::optional<std::int64_t> number = std::nullopt);
+    ~FakeObject() override;
+
+    FakeChartLink& link;
+    const Kind kind;
+    const int index;         // chart (object) number, 1-based
+    const std::string name;  // "chart1#7"
+    const std::optional<std::int64_t> number;
+};
+
+class FakeChartLink : public ChartLinkPort {
+  public:
+    bool running = true;
+    int chartObjects = 2;
+    // Angles of chart 1 and chart 2; nullopt reads back as a value that is not a number.
+    std::optional<std::int64_t> rotation[2] = {30, 32};
+    std::optional<std::int64_t> elevation[2] = {15, 15};
+
+    // Runs before each call with its log line; may throw or re-enter the controller.
+    std::function<void(const std::string& call)> beforeCall;
+    // Runs when an object is released, with its name.
+    std::function<void(const std::string& name)> onRelease;
+
+    std::vector<std::string> calls;     // "get chart1#7.Rotation", "put chart2#9.Rotation 1"
+    std::vector<std::string> releases;  // names, in order
+    std::vector<std::string> faults;
+    int alive = 0;
+
+    // Makes the call whose log line starts with `prefix` fail with an automation error.
+    void failOn(std::string prefix, std::int32_t hr = kDispException) {
+        beforeCall = [prefix = std::move(prefix), hr](const std::string& call) {
+            if (call.rfind(prefix, 0) == 0) throw EOleSysError("failed: " + call, hr);
+        };
+    }
+
+    // Calls since the last clear, with the serials dropped ("get chart1.Rotation").
+    std::vector<std::string> plainCalls() const {
+        std::vector<std::string> out;
+        for (const std::string& c : calls) out.push_back(withoutSerials(c));
+        return out;
+    }
+
+    static std::string withoutSerials(std::string text) {
+        for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at)) {
+            std::size_t end = at + 1;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+            text.erase(at, end - at);
+        }
+        return text;
+    }
+
+    AutomationRef attach(const std::string& className) override {
+        call("attach " + className);
+        if (!running) throw EOleSysError("operation unavailable", kUnavailable);
+        if (className != "Excel.Application") faults.push_back("attach to " + className);
+        return make(FakeObject::Kind::Application, 0, "app");
+    }
+
+    AutomationRef get(const AutomationValue* object, const std::string& name) override {
+        const FakeObject& target = checked(object, "get " + name);
+        call("get " + target.name + "." + name);
+        using K = FakeObject::Kind;
+        if (target.kind == K::Application && name == "ActiveSheet") {
+            return make(K::Sheet, 0, "sheet");
+        }
+        if (target.kind == K::ChartObject && name == "Chart") {
+            return make(K::Chart, target.index, "chart" + std::to_string(target.index));
+        }
+        if (target.kind == K::Chart && (name == "Rotation" || name == "Elevation")) {
+            const auto& angles = name == "Rotation" ? rotation : elevation;
+            return make(K::Number, 0, target.name + "." + name,
+                        angles[static_cast<std::size_t>(target.index - 1)]);
+        }
+        throw EOleSysError("unknown name " + name, kDispException);
+    }
+
+    AutomationRef get(const AutomationValue* object, const std::string& name,
+                      std::int32_t index) override {
+        const FakeObject& target = checked(object, "get " + name);
+        call("get " + target.name + "." + name + " " + std::to_string(index));
+        if (target.kind != FakeObject::Kind::Sheet || name != "ChartObjects") {
+            throw EOleSysError("unknown name " + name, kDispException);
+        }
+        if (index < 1 || index > chartObjects) throw EOleSysError("no such item", kDispException);
+        return make(FakeObject::Kind::ChartObject, index, "chartobject" + std::to_string(index));
+    }
+
+    void put(const AutomationValue* object, const std::string& name, std::int32_t value) override {
+        const FakeObject& target = checked(object, "put " + name);
+        call("put " + target.name + "." + name + " " + std::to_string(value));
+        if (target.kind != FakeObject::Kind::Chart || (name != "Rotation" && name != "Elevation")) {
+            throw EOleSysError("unknown name " + name, kDispException);
+        }
+        auto& angles = name == "Rotation" ? rotation : elevation;
+        angles[static_cast<std::size_t>(target.index - 1)] = value;
+    }
+
+    std::int32_t toInt32(const AutomationValue* value) override {
+        const FakeObject& target = checked(value, "toInt32");
+        call("toInt32 " + target.name);
+        if (target.kind != FakeObject::Kind::Number || !target.number) {
+            throw EVariantTypeCastError("Could not convert variant");
+        }
+        if (*target.number < INT32_MIN || *target.number > INT32_MAX) {
+            throw EVariantOverflowError("Overflow while converting variant");
+        }
+        return static_cast<std::int32_t>(*target.number);
+    }
+
+    void released(const FakeObject& object) {
+        --alive;
+        releases.push_back(object.name);
+        if (onRelease) onRelease(object.name);
+    }
+
+  private:
+    void call(const std::string& line) {
+        calls.push_back(line);
+        if (beforeCall) beforeCall(line);
+    }
+
+    const FakeObject& checked(const AutomationValue* object, const std::string& what) {
+        const auto* fake = dynamic_cast<const FakeObject*>(object);
+        if (fake == nullptr) {
+            faults.push_back(what + " on an empty reference");
+            throw Exception("call on an empty reference");
+        }
+        return *fake;
+    }
+
+    AutomationRef make(FakeObject::Kind kind, int index, const std::string& base,
+                       std::optional<std::int64_t> number = std::nullopt) {
+        ++alive;
+        return std::make_unique<FakeObject>(*this, kind, index,
+                                            base + "#" + std::to_string(++serial_), number);
+    }
+
+    int serial_ = 0;
+};
+
+inline FakeObject::FakeObject(FakeChartLink& link_, Kind kind_, int index_, std::string name_,
+                              std::optional<std::int64_t> number_)
+    : link(link_), kind(kind_), index(index_), name(std::move(name_)), number(number_) {}
+
+inline FakeObject::~FakeObject() {
+    link.released(*this);
+}
+
+// The name of the object a reference holds, "" when empty.
+inline std::string nameOf(const AutomationRef& ref) {
+    const auto* fake = dynamic_cast<const FakeObject*>(ref.get());
+    return fake != nullptr ? fake->name : std::string();
+}
+
+}  // namespace ocutwin::fakes

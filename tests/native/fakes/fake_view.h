@@ -1,0 +1,70 @@
+// The window's side: the shift box, the preview and the window size, with a log of the sizes
+// set in their order and a copy of what the preview shows.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fake_screen.h"
+#include "ports.h"
+
+namespace ocutwin::fakes {
+
+class FakeView : public ViewPort {
+  public:
+    std::string shift = "30";
+    std::int32_t previewW = 428, previewH = 247;
+    std::int32_t windowW = 330, windowH = 90;
+    std::vector<std::string> sizeLog;  // "preview 320x480", "window width 360", ...
+    int shows = 0;
+    int shownBuffer = 0;  // serial of the buffer last shown
+    std::int32_t shownW = 0, shownH = 0;
+    std::vector<Pixel> shown;  // the preview's surface, shownW x shownH
+
+    std::string shiftText() override { return shift; }
+
+    void setPreviewSize(std::int32_t width, std::int32_t height) override {
+        previewW = width;
+        previewH = height;
+        sizeLog.push_back("preview " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    std::int32_t previewWidth() override { return previewW; }
+    std::int32_t previewHeight() override { return previewH; }
+    void setWindowWidth(std::int32_t width) override {
+        windowW = width;
+        sizeLog.push_back("window width " + std::to_string(width));
+    }
+    void setWindowHeight(std::int32_t height) override {
+        windowH = height;
+        sizeLog.push_back("window height " + std::to_string(height));
+    }
+
+    // Like a block copy: the part of the preview outside the buffer stays black.
+    void showFrame(CaptureBuffer& from) override {
+        auto& buffer = dynamic_cast<FakeBuffer&>(from);
+        ++shows;
+        shownBuffer = buffer.serial();
+        shownW = previewW;
+        shownH = previewH;
+        shown.assign(static_cast<std::size_t>(std::max(previewW, 0)) *
+                         static_cast<std::size_t>(std::max(previewH, 0)),
+                     0);
+        const std::int32_t w = std::min(previewW, buffer.width());
+        const std::int32_t h = std::min(previewH, buffer.height());
+        for (std::int32_t y = 0; y < h; ++y) {
+            for (std::int32_t x = 0; x < w; ++x) {
+                shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(previewW) +
+                      static_cast<std::size_t>(x)] = buffer.pixel(x, y);
+            }
+        }
+    }
+
+    Pixel shownPixel(std::int32_t x, std::int32_t y) const {
+        return shown.at(static_cast<std::size_t>(y) * static_cast<std::size_t>(shownW) +
+                        static_cast<std::size_t>(x));
+    }
+};
+
+}  // namespace ocutwin::fakes
