@@ -69,6 +69,14 @@ LRESULT WindowBase::defaultProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 LRESULT WindowBase::dispatch(WindowBase* self, UINT msg, WPARAM wp, LPARAM lp) {
     HWND hwnd = self->hwnd_;
+    if (msg == WM_COMMAND && lp != 0) {
+        // Notifications go back to the control that sent them (also when the dialog keys of
+        // the message loop send a button's click to the top-level window).
+        auto* control = static_cast<WindowBase*>(GetPropW(reinterpret_cast<HWND>(lp), kSelfProp));
+        if (control && control != self &&
+            guardCallback<bool>(true, [&] { return control->onCommandNotification(HIWORD(wp)); }))
+            return 0;
+    }
     const LRESULT result = guardCallback<LRESULT>(0, [&] { return self->onMessage(msg, wp, lp); });
     if (msg == WM_NCDESTROY) {
         RemovePropW(hwnd, kSelfProp);

@@ -39,6 +39,10 @@ protected:
     LRESULT defaultProc(UINT msg, WPARAM wp, LPARAM lp);
     // Called after WM_NCDESTROY: the handle is already gone.
     virtual void onDestroyed() {}
+    // A WM_COMMAND notification this control sent to its parent (a button's BN_CLICKED), handed
+    // back to the control's own object whatever window the parent is. True when handled; the
+    // parent then does not see the message.
+    virtual bool onCommandNotification(WORD /*code*/) { return false; }
 
 private:
     static LRESULT CALLBACK ownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

@@ -1,0 +1,254 @@
+#include "application.h"
+
+#include "app_title.h"
+#include "callback_guard.h"
+#include "error_text.h"
+#include "exceptions.h"
+#include "form.h"
+#include "utf16.h"
+
+#include <algorithm>
+
+namespace ocutwin {
+
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"OcutwinApplication";
+Application* gInstance = nullptr;
+
+// Enables again, in reverse order, what disable() turned off.
+class DisabledWindows {
+  public:
+    explicit DisabledWindows(HWND keep) : keep_(keep) {
+        EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::visit,
+                          reinterpret_cast<LPARAM>(this));
+        for (HWND w : windows_) EnableWindow(w, FALSE);
+    }
+    ~DisabledWindows() {
+        for (auto it = windows_.rbegin(); it != windows_.rend(); ++it)
+            if (IsWindow(*it)) EnableWindow(*it, TRUE);
+    }
+    DisabledWindows(const DisabledWindows&) = delete;
+    DisabledWindows& operator=(const DisabledWindows&) = delete;
+
+  private:
+    static BOOL CALLBACK visit(HWND w, LPARAM self) {
+        auto* me = reinterpret_cast<DisabledWindows*>(self);
+        if (w != me->keep_ && IsWindowVisible(w) && IsWindowEnabled(w)) me->windows_.push_back(w);
+        return TRUE;
+    }
+    HWND keep_;
+    std::vector<HWND> windows_;
+};
+
+}  // namespace
+
+class Application::Window : public WindowBase {
+  public:
+    explicit Window(const std::wstring& title) {
+        registerClass(kApplicationClass, 0);
+        // Zero size in the middle of the screen: never seen, yet a taskbar button when shown.
+        create(kApplicationClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
+               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
+    }
+
+  protected:
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        Application* app = Application::instance();
+        TForm* form = app ? app->mainForm() : nullptr;
+        switch (msg) {
+            case WM_SETFOCUS:
+                // Activation through the taskbar button goes on to the main form.
+                if (form && IsWindowVisible(form->handle()) && IsWindowEnabled(form->handle())) {
+                    SetFocus(form->handle());
+                    return 0;
+                }
+                break;
+            case WM_CLOSE:
+                if (form) form->close();
+                return 0;
+            case WM_SYSCOMMAND:
+                if ((wp & 0xFFF0) == SC_CLOSE && form) {
+                    form->close();
+                    return 0;
+                }
+                break;
+            default:
+                break;
+        }
+        return WindowBase::onMessage(msg, wp, lp);
+    }
+};
+
+std::wstring processTitle() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::wstring title = utf8ToWide(applicationTitle(wideToUtf8(path)));
+    // The portable rule lower-cases ASCII; the system knows the rest of the alphabet.
+    std::size_t first = title.empty() ? 0 : 1;
+    if (first < title.size() && IS_HIGH_SURROGATE(title[0]) && IS_LOW_SURROGATE(title[1]))
+        first = 2;
+    if (first < title.size())
+        CharLowerBuffW(title.data() + first, static_cast<DWORD>(title.size() - first));
+    return title;
+}
+
+std::wstring errorBoxText(std::exception_ptr error) {
+    std::string message;
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        message = e.message();
+    } catch (...) {
+        // Anything else becomes an Exception with an empty message.
+    }
+    return utf8ToWide(errorDisplayText(message));
+}
+
+Application::Application() : title_(processTitle()) {
+    if (gInstance) throw Exception("A second application object");
+    window_ = std::make_unique<Window>(title_);
+    gInstance = this;
+}
+
+Application::~Application() {
+    mainForm_.reset();
+    window_.reset();
+    if (gInstance == this) gInstance = nullptr;
+}
+
+Application* Application::instance() noexcept {
+    return gInstance;
+}
+
+HWND Application::handle() const {
+    return window_ ? window_->handle() : nullptr;
+}
+
+void Application::setMainForm(std::unique_ptr<TForm> form) {
+    mainForm_ = std::move(form);
+}
+
+int Application::startupShowCommand() {
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWNORMAL;
+}
+
+void Application::run() {
+    terminated_ = false;
+    if (mainForm_) {
+        int command = startupShowCommand();
+        bool minimized = false;
+        switch (command) {
+            case SW_SHOWMAXIMIZED:
+                break;
+            case SW_MINIMIZE:
+            case SW_SHOWMINIMIZED:
+            case SW_SHOWMINNOACTIVE:
+            case SW_FORCEMINIMIZE:
+                minimized = true;
+                command = SW_SHOWNORMAL;
+                break;
+            case SW_HIDE:
+                command = SW_SHOWNORMAL;
+                break;
+            default:
+                command = SW_SHOWNORMAL;
+                break;
+        }
+        ShowWindow(handle(), SW_SHOWNOACTIVATE);
+        mainForm_->show(command);
+        if (minimized) minimize();
+    }
+    MSG msg{};
+    while (!terminated_) {
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0 || got == -1) break;
+        processMessage(msg);
+    }
+    terminated_ = true;
+}
+
+void Application::terminate() {
+    if (handle()) ShowWindow(handle(), SW_HIDE);
+    PostQuitMessage(0);
+}
+
+void Application::minimize() {
+    ShowWindow(handle(), SW_MINIMIZE);
+}
+
+bool Application::processMessages() {
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            terminated_ = true;
+            return false;
+        }
+        processMessage(msg);
+    }
+    return !terminated_;
+}
+
+void Application::processMessage(MSG& msg) {
+    for (std::size_t i = 0; i < hooks_.size(); ++i) {
+        // A copy: a hook may remove itself.
+        const MessageHook hook = hooks_[i].second;
+        if (guardCallback<bool>(false, [&] { return hook(msg); })) return;
+    }
+    if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.hwnd) {
+        // Tab, arrows and the like among the controls of whatever top-level window of ours
+        // holds the focus: the main form or a floating tool window.
+        const HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+        if (root && root != handle() && IsDialogMessageW(root, &msg)) return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+}
+
+int Application::addMessageHook(MessageHook hook) {
+    const int id = nextHookId_++;
+    hooks_.emplace_back(id, std::move(hook));
+    return id;
+}
+
+void Application::removeMessageHook(int id) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(),
+                                [id](const auto& entry) { return entry.first == id; }),
+                 hooks_.end());
+}
+
+void Application::showException(std::exception_ptr error) noexcept {
+    try {
+        const std::wstring text = errorBoxText(error);
+        // No drag may go on behind the box.
+        ReleaseCapture();
+        const DisabledWindows disabled(handle());
+        MessageBoxW(handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+        // Nothing is left to show it with.
+    }
+}
+
+void reportCallbackError(std::exception_ptr error) noexcept {
+    if (Application* app = Application::instance()) {
+        app->showException(error);
+        return;
+    }
+    try {
+        const std::wstring text = errorBoxText(error);
+        MessageBoxW(nullptr, text.c_str(), processTitle().c_str(), MB_OK | MB_ICONERROR);
+    } catch (...) {
+    }
+}
+
+}  // namespace ocutwin

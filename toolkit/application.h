@@ -1,0 +1,84 @@
+// The application object: COM for the thread, the application window, the main form, the
+// message loop and the error display.
+//
+// The application window is a zero-size popup that is never seen but carries the application's
+// title, so the taskbar shows that title; it owns the main form and the error box. Because the
+// box's owner is that window and not the form, showing an error disables the program's other
+// windows for as long as the box is up, as a modal box disables its owner.
+#pragma once
+
+#include "com_init.h"
+#include "window_base.h"
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ocutwin {
+
+class TForm;
+
+class Application {
+  public:
+    // COM first, then the application window. One at a time per process.
+    Application();
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The live application object, or null.
+    static Application* instance() noexcept;
+
+    HWND handle() const;
+    const std::wstring& title() const { return title_; }
+    const ComInit& com() const { return com_; }
+
+    // The main form belongs to the application and goes before COM is uninitialised.
+    void setMainForm(std::unique_ptr<TForm> form);
+    TForm* mainForm() const { return mainForm_.get(); }
+
+    // Shows the main form with the process's start-up show command and runs the message loop
+    // until the main form closes.
+    void run();
+    // How the process was asked to show its first window (STARTUPINFO), SW_SHOWNORMAL if not.
+    static int startupShowCommand();
+    // Ends the message loop.
+    void terminate();
+    void minimize();
+
+    // Handles every message waiting in the queue; false once the loop has been told to end.
+    bool processMessages();
+    // One message through the hooks, the dialog keys and dispatch.
+    void processMessage(MSG& msg);
+
+    // Hooks that see each message before it is dispatched (a tool window's drag keys); true
+    // when the hook consumed it. The returned id removes the hook.
+    using MessageHook = std::function<bool(MSG&)>;
+    int addMessageHook(MessageHook hook);
+    void removeMessageHook(int id);
+
+    // The error box: the message of an Exception, an empty one for anything else.
+    void showException(std::exception_ptr error) noexcept;
+
+  private:
+    class Window;
+
+    ComInit com_;  // first in, last out
+    std::wstring title_;
+    std::unique_ptr<Window> window_;
+    std::vector<std::pair<int, MessageHook>> hooks_;
+    int nextHookId_ = 1;
+    bool terminated_ = false;
+    std::unique_ptr<TForm> mainForm_;  // destroyed before the window and COM
+};
+
+// The title of the running executable (applicationTitle of its path, with Windows lower-casing
+// the letters beyond ASCII).
+std::wstring processTitle();
+
+// The error box's text for an exception: errorDisplayText of its message, UTF-16.
+std::wstring errorBoxText(std::exception_ptr error);
+
+}  // namespace ocutwin

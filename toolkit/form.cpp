@@ -1,0 +1,201 @@
+#include "form.h"
+
+#include "application.h"
+#include "exceptions.h"
+#include "utf16.h"
+
+#include <algorithm>
+
+namespace ocutwin {
+
+POINT centredPosition(int screenWidth, int screenHeight, int width, int height) {
+    // Integer division rounds toward zero, then a window larger than the screen sits at 0.
+    return POINT{std::max(0, (screenWidth - width) / 2), std::max(0, (screenHeight - height) / 2)};
+}
+
+TForm::TForm(std::string name) : name_(std::move(name)) {}
+
+TForm::~TForm() {
+    // Children before parents: the last made is the deepest.
+    timers_.clear();
+    while (!controls_.empty()) controls_.pop_back();
+}
+
+void TForm::createWindow(const std::wstring& className, const std::string& caption, int left,
+                         int top, int width, int height) {
+    registerClass(className.c_str(), CS_DBLCLKS);
+    const Application* app = Application::instance();
+    create(className.c_str(), utf8ToWide(caption),
+           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, left, top,
+           width, height, app ? app->handle() : nullptr);
+}
+
+void TForm::setCaption(const std::string& utf8) {
+    SetWindowTextW(handle(), utf8ToWide(utf8).c_str());
+}
+
+std::string TForm::caption() const {
+    return windowTextUtf8(handle());
+}
+
+void TForm::setColor(int systemColor) {
+    color_ = systemColor;
+    if (handle()) InvalidateRect(handle(), nullptr, TRUE);
+}
+
+void TForm::setFont(const FontSpec& spec) {
+    HFONT font =
+        CreateFontW(spec.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                    static_cast<BYTE>(spec.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, utf8ToWide(spec.name).c_str());
+    if (!font) throw Exception("CreateFont failed");
+    GdiObject<HFONT> owned(font);
+    for (const auto& control : controls_)
+        SendMessageW(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    font_ = std::move(owned);
+}
+
+void TForm::setWidth(int width) {
+    SetWindowPos(handle(), nullptr, 0, 0, width, height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void TForm::setHeight(int height) {
+    SetWindowPos(handle(), nullptr, 0, 0, width(), height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+int TForm::width() const {
+    RECT r{};
+    GetWindowRect(handle(), &r);
+    return r.right - r.left;
+}
+
+int TForm::height() const {
+    RECT r{};
+    GetWindowRect(handle(), &r);
+    return r.bottom - r.top;
+}
+
+void TForm::centreOnScreen() {
+    const POINT p = centredPosition(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                    width(), height());
+    SetWindowPos(handle(), nullptr, p.x, p.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+void TForm::show(int showCommand) {
+    if (!shown_) {
+        shown_ = true;
+        if (position_ == FormPosition::ScreenCenter) centreOnScreen();
+    }
+    ShowWindow(handle(), showCommand);
+}
+
+void TForm::close() {
+    SendMessageW(handle(), WM_CLOSE, 0, 0);
+}
+
+void TForm::doClose() {
+    CloseAction action = CloseAction::Hide;
+    if (onClose) onClose(action);
+    if (action == CloseAction::None) return;
+    ShowWindow(handle(), SW_HIDE);
+    Application* app = Application::instance();
+    if (app && app->mainForm() == this) app->terminate();
+}
+
+TTimer& TForm::addTimer(std::string name) {
+    timers_.push_back(std::make_unique<TTimer>(std::move(name)));
+    return *timers_.back();
+}
+
+void TForm::adopt(std::unique_ptr<TControl> control) {
+    if (font_)
+        SendMessageW(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    if (GetParent(control->handle()) == handle()) control->onRequestLayout = [this] { layout(); };
+    controls_.push_back(std::move(control));
+}
+
+TControl* TForm::findControl(const std::string& name) const {
+    for (const auto& control : controls_)
+        if (control->name() == name) return control.get();
+    return nullptr;
+}
+
+TTimer* TForm::findTimer(const std::string& name) const {
+    for (const auto& timer : timers_)
+        if (timer->name() == name) return timer.get();
+    return nullptr;
+}
+
+void TForm::layout() {
+    if (layingOut_ || !handle()) return;
+    layingOut_ = true;
+    RECT client{};
+    GetClientRect(handle(), &client);
+    int top = client.top;
+    for (const auto& control : controls_) {
+        if (control->align() != Align::Top || GetParent(control->handle()) != handle()) continue;
+        const int h = control->visible() ? control->height() : 0;
+        control->setBounds(client.left, top, client.right - client.left, h);
+        top += h;
+    }
+    for (const auto& control : controls_) {
+        if (control->align() != Align::Client || GetParent(control->handle()) != handle()) continue;
+        control->setBounds(client.left, top, client.right - client.left,
+                           std::max(0, static_cast<int>(client.bottom) - top));
+    }
+    layingOut_ = false;
+}
+
+LRESULT TForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_SIZE:
+            if (wp != SIZE_MINIMIZED) layout();
+            return 0;
+        case WM_ERASEBKGND: {
+            RECT r{};
+            GetClientRect(handle(), &r);
+            FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(color_));
+            return 1;
+        }
+        case WM_CLOSE:
+            doClose();
+            return 0;
+        case WM_SYSCOMMAND:
+            // Minimising the main form minimises the application, as its taskbar button does.
+            if ((wp & 0xFFF0) == SC_MINIMIZE) {
+                Application* app = Application::instance();
+                if (app && app->mainForm() == this) {
+                    app->minimize();
+                    return 0;
+                }
+            }
+            break;
+        case WM_ACTIVATE:
+            // A plain window does not keep its focused control across activation as a dialog
+            // does; keep it here.
+            if (LOWORD(wp) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                if (focus && IsChild(handle(), focus)) focused_ = focus;
+            } else if (!HIWORD(wp)) {
+                HWND target = focused_ && IsWindow(focused_) && IsChild(handle(), focused_)
+                                  ? focused_
+                                  : GetNextDlgTabItem(handle(), nullptr, FALSE);
+                if (target) {
+                    SetFocus(target);
+                    return 0;
+                }
+            }
+            break;
+        case WM_COMMAND:
+            // IDOK and IDCANCEL from the dialog keys of the message loop: nothing to do.
+            return 0;
+        default:
+            break;
+    }
+    return WindowBase::onMessage(msg, wp, lp);
+}
+
+}  // namespace ocutwin

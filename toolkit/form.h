@@ -1,0 +1,102 @@
+// A top-level window holding controls and timers. It is owned by the application window (so it
+// has no taskbar button of its own and the application's title is what the taskbar shows), lays
+// out its Align::Top and Align::Client children whenever its client area changes, and on its
+// first showing can centre itself on the primary screen. Closing runs onClose, then hides the
+// form; the application's main form then ends the message loop.
+#pragma once
+
+#include "control.h"
+#include "gdi_handles.h"
+#include "timer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ocutwin {
+
+enum class CloseAction { None, Hide };
+enum class FormPosition { Designed, ScreenCenter };
+
+struct FontSpec {
+    int height = -12;  // character height in pixels as CreateFont takes it
+    int charset = DEFAULT_CHARSET;
+    std::string name = "MS Shell Dlg";
+};
+
+class TForm : public WindowBase {
+  public:
+    explicit TForm(std::string name);
+    ~TForm() override;
+
+    const std::string& name() const { return name_; }
+
+    // Makes the top-level window, hidden, with a window class of that name.
+    void createWindow(const std::wstring& className, const std::string& caption, int left, int top,
+                      int width, int height);
+
+    void setCaption(const std::string& utf8);
+    std::string caption() const;
+    // A system colour index (COLOR_BTNFACE) painted behind the controls.
+    void setColor(int systemColor);
+    // The font every control of the form takes.
+    void setFont(const FontSpec& spec);
+    HFONT font() const { return font_.get(); }
+    void setPosition(FormPosition position) { position_ = position; }
+
+    // Outer size, frame included; the top-left corner stays.
+    void setWidth(int width);
+    void setHeight(int height);
+    int width() const;
+    int height() const;
+
+    // Shows the form (SW_ constants); the first showing centres it when Position says so.
+    void show(int showCommand = SW_SHOWNORMAL);
+    // Closes as the close box does.
+    void close();
+
+    // Controls and timers belong to the form. A control whose parent is the form itself takes
+    // part in the alignment layout.
+    template <typename Control, typename... Args>
+    Control& addControl(Args&&... args) {
+        auto control = std::make_unique<Control>(std::forward<Args>(args)...);
+        Control& ref = *control;
+        adopt(std::move(control));
+        return ref;
+    }
+    TTimer& addTimer(std::string name);
+
+    TControl* findControl(const std::string& name) const;
+    TTimer* findTimer(const std::string& name) const;
+    const std::vector<std::unique_ptr<TControl>>& controls() const { return controls_; }
+
+    // Places the aligned children: Top ones stacked from the top edge at their own height, the
+    // Client one in the rest.
+    void layout();
+
+    std::function<void(CloseAction&)> onClose;
+
+  protected:
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+  private:
+    void adopt(std::unique_ptr<TControl> control);
+    void centreOnScreen();
+    void doClose();
+
+    std::string name_;
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::vector<std::unique_ptr<TTimer>> timers_;
+    GdiObject<HFONT> font_;
+    int color_ = COLOR_BTNFACE;
+    FormPosition position_ = FormPosition::Designed;
+    bool shown_ = false;
+    bool layingOut_ = false;
+    HWND focused_ = nullptr;  // the control that had the focus when the form was deactivated
+};
+
+// The first-show position: centred on a screen of that size, never left of or above 0.
+POINT centredPosition(int screenWidth, int screenHeight, int width, int height);
+
+}  // namespace ocutwin

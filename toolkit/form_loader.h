@@ -1,0 +1,31 @@
+// Builds a form's window, controls and timers from its form text and wires their events to the
+// form's handlers by name. Scaling: the font height follows the screen's pixels per inch when
+// they differ from the design's; then, when "0" in that font is not TextHeight pixels high,
+// every control's position and size are scaled by measured / TextHeight. The form's own size
+// is not scaled.
+#pragma once
+
+#include "form.h"
+#include "form_handlers.h"
+#include "form_text.h"
+
+#include <string>
+#include <string_view>
+
+namespace ocutwin {
+
+// Reads the resource (EResNotFound when missing), then loads it.
+void loadForm(TForm& form, const std::wstring& resourceName, const FormHandlers& handlers);
+// Errors in the text, an unknown kind or property, or a handler that is missing or of another
+// type raise EFormTextError naming the line.
+void loadFormText(TForm& form, std::string_view text, const FormHandlers& handlers);
+
+// The screen's pixels per inch (vertical).
+int screenPixelsPerInch();
+// Height of "0" in that font, as GetTextExtentPoint32 measures it on the screen.
+int measuredTextHeight(HFONT font);
+
+// The keyboard-order id the loader gives a control: 100 and up in the order of the text.
+constexpr int kFirstControlId = 100;
+
+}  // namespace ocutwin

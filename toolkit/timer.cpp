@@ -1,0 +1,62 @@
+#include "timer.h"
+
+#include "exceptions.h"
+
+namespace ocutwin {
+
+namespace {
+constexpr wchar_t kTimerClass[] = L"OcutwinTimer";
+}
+
+TTimer::TTimer(std::string name) : name_(std::move(name)) {
+    registerClass(kTimerClass, 0);
+    create(kTimerClass, L"", 0, 0, 0, 0, 0, 0, HWND_MESSAGE);
+}
+
+TTimer::~TTimer() {
+    disarm();
+}
+
+void TTimer::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (enabled_)
+        arm();
+    else
+        disarm();
+}
+
+void TTimer::setInterval(unsigned milliseconds) {
+    if (milliseconds == interval_) return;
+    interval_ = milliseconds;
+    if (enabled_) {
+        disarm();
+        arm();
+    }
+}
+
+void TTimer::arm() {
+    if (interval_ == 0 || !handle()) return;
+    const UINT_PTR id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    if (!SetTimer(handle(), id, interval_, nullptr)) {
+        enabled_ = false;
+        throw Exception("Not enough timers available");
+    }
+    armedId_ = id;
+}
+
+void TTimer::disarm() {
+    if (armedId_ && handle()) KillTimer(handle(), armedId_);
+    armedId_ = 0;
+}
+
+LRESULT TTimer::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_TIMER) {
+        if (enabled_ && armedId_ != 0 && wp == armedId_ && onTimer) onTimer();
+        return 0;
+    }
+    return WindowBase::onMessage(msg, wp, lp);
+}
+
+}  // namespace ocutwin
