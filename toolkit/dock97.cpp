@@ -1,0 +1,84 @@
+#include "dock97.h"
+
+#include "tool_window97.h"
+
+#include <algorithm>
+
+namespace ocutwin {
+
+namespace {
+constexpr wchar_t kClass[] = L"OcutwinDock97";
+
+int clientWidthOf(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    return r.right - r.left;
+}
+}  // namespace
+
+TDock97::TDock97(std::string name, HWND parent) : TControl(std::move(name)) {
+    registerClass(kClass, CS_DBLCLKS, GetSysColorBrush(COLOR_BTNFACE));
+    create(kClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+           WS_EX_CONTROLPARENT, 0, 0, clientWidthOf(parent), 0, parent);
+    setAlign(Align::Top);
+}
+
+TDock97::~TDock97() {
+    for (TToolWindow97* tool : std::vector<TToolWindow97*>(tools_)) tool->dockDestroyed();
+}
+
+void TDock97::setBounds(int left, int top, int width, int /*height*/) {
+    TControl::setBounds(left, top, width, arrangedHeight());
+}
+
+void TDock97::attach(TToolWindow97& tool) {
+    if (std::find(tools_.begin(), tools_.end(), &tool) == tools_.end()) tools_.push_back(&tool);
+    arrange();
+}
+
+void TDock97::detach(TToolWindow97& tool) {
+    tools_.erase(std::remove(tools_.begin(), tools_.end(), &tool), tools_.end());
+    arrange();
+}
+
+int TDock97::arrangedHeight() const {
+    int h = 0;
+    for (const TToolWindow97* tool : tools_) {
+        if (tool->docked() && tool->shown()) h = std::max<int>(h, tool->dockedSize().cy);
+    }
+    return h;
+}
+
+void TDock97::arrange() {
+    if (!handle()) return;
+    std::vector<TToolWindow97*> row;
+    for (TToolWindow97* tool : tools_) {
+        if (tool->docked() && tool->shown()) row.push_back(tool);
+    }
+    // Equal positions keep the order in which the tool windows were added.
+    std::stable_sort(row.begin(), row.end(), [](const TToolWindow97* a, const TToolWindow97* b) {
+        return a->dockPos() < b->dockPos();
+    });
+    int next = 0;
+    for (TToolWindow97* tool : row) {
+        const int x = std::max(tool->dockPos(), next);
+        SetWindowPos(tool->handle(), nullptr, x, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        next = x + tool->dockedSize().cx;
+    }
+    const int wanted = arrangedHeight();
+    if (wanted != height()) {
+        SetWindowPos(handle(), nullptr, 0, 0, width(), wanted,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        requestLayout();
+    }
+}
+
+RECT TDock97::dropZone(int toolHeight) const {
+    RECT r{};
+    GetWindowRect(handle(), &r);
+    r.bottom = std::max(r.bottom, r.top + toolHeight);
+    return r;
+}
+
+}  // namespace ocutwin

@@ -1,0 +1,48 @@
+// The top dock: a child of the form aligned to its top edge, holding docked tool windows in one
+// row. Its height is that of its tallest docked, shown tool window, 0 when there is none; when
+// it changes the dock asks the form for a new layout, so the control below fills the rest.
+// Tool windows wider than the form are clipped at the form's right edge.
+#pragma once
+
+#include "control.h"
+
+#include <string>
+#include <vector>
+
+namespace ocutwin {
+
+class TToolWindow97;
+
+class TDock97 : public TControl {
+  public:
+    // A visible child of parent at (0, 0), as wide as parent's client area, 0 high.
+    TDock97(std::string name, HWND parent);
+    ~TDock97() override;
+
+    bool allowDrag() const { return allowDrag_; }
+    // False: tool windows are no longer docked here by a drag (they can still be docked by a
+    // double-click or by the program).
+    void setAllowDrag(bool allow) { allowDrag_ = allow; }
+
+    // The height is the dock's own: the one given is ignored.
+    void setBounds(int left, int top, int width, int height) override;
+
+    // Places the docked tool windows by their DockPos and fits the height to them.
+    void arrange();
+
+    // Where a drop docks a tool window of that docked height (screen coordinates): the dock's
+    // width, and at least that height even while the dock is empty.
+    RECT dropZone(int toolHeight) const;
+
+    // Called by TToolWindow97 only.
+    void attach(TToolWindow97& tool);
+    void detach(TToolWindow97& tool);
+
+  private:
+    int arrangedHeight() const;
+
+    std::vector<TToolWindow97*> tools_;
+    bool allowDrag_ = true;
+};
+
+}  // namespace ocutwin

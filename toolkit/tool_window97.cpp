@@ -1,0 +1,351 @@
+#include "tool_window97.h"
+
+#include "dock97.h"
+#include "floating_tool_frame.h"
+#include "tool_client_window.h"
+#include "tool_drag.h"
+#include "tool_frame_paint.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ocutwin {
+
+namespace {
+
+constexpr wchar_t kClass[] = L"OcutwinToolWindow97";
+constexpr int kClientLeft = kToolFrameWidth + kToolGripWidth;
+constexpr int kClientTop = kToolFrameWidth;
+
+class PaintScope {
+  public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &ps_)) {}
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    ~PaintScope() { EndPaint(window_, &ps_); }
+    HDC dc() const { return dc_; }
+
+  private:
+    HWND window_;
+    PAINTSTRUCT ps_{};
+    HDC dc_;
+};
+
+bool isSelfOrChild(HWND parent, HWND window) {
+    return parent && window && (window == parent || IsChild(parent, window));
+}
+
+// Text boxes take the keyboard when clicked; buttons and the like work without it.
+bool wantsKeyboard(HWND window) {
+    const LRESULT code = SendMessageW(window, WM_GETDLGCODE, 0, 0);
+    return (code & (DLGC_WANTCHARS | DLGC_HASSETSEL)) != 0;
+}
+
+POINT pointOf(LPARAM lp) {
+    return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+}
+
+}  // namespace
+
+TToolWindow97::TToolWindow97(TDock97& dock, std::string name, std::wstring caption, int clientWidth,
+                             int clientHeight)
+    : TControl(std::move(name)),
+      dock_(&dock),
+      caption_(std::move(caption)),
+      clientSize_{clientWidth, clientHeight},
+      floatingClient_{clientWidth, clientHeight} {
+    registerClass(kClass, CS_DBLCLKS);
+    const SIZE outer = dockedSize();
+    create(kClass, caption_, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+           WS_EX_CONTROLPARENT, 0, 0, outer.cx, outer.cy, dock.handle());
+    client_ =
+        std::make_unique<ToolClientWindow>(static_cast<ToolWindowHost&>(*this), handle(),
+                                           kClientLeft, kClientTop, clientWidth, clientHeight);
+    filterRegistration_.emplace(static_cast<ToolWindowFilter&>(*this));
+    dock.attach(*this);
+}
+
+TToolWindow97::~TToolWindow97() {
+    filterRegistration_.reset();
+    if (dock_) dock_->detach(*this);
+}
+
+HWND TToolWindow97::clientHandle() const {
+    return client_ ? client_->handle() : nullptr;
+}
+
+HWND TToolWindow97::floatingHandle() const {
+    return frame_ ? frame_->handle() : nullptr;
+}
+
+SIZE TToolWindow97::dockedSize() const {
+    return SIZE{clientSize_.cx + 2 * kToolFrameWidth + kToolGripWidth,
+                clientSize_.cy + 2 * kToolFrameWidth};
+}
+
+void TToolWindow97::setVisible(bool visible) {
+    if (!visible) {
+        moveFocusOutOfClient();
+        hiddenWhileInactive_ = false;
+    }
+    shown_ = visible;
+    if (docked_) {
+        ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
+        if (dock_) dock_->arrange();
+    } else {
+        showFloating(visible);
+    }
+}
+
+void TToolWindow97::setDockPos(int pos) {
+    dockPos_ = std::max(0, pos);
+    if (docked_ && dock_) dock_->arrange();
+}
+
+void TToolWindow97::setClientSize(int width, int height) {
+    clientSize_ = SIZE{width, height};
+    if (!frame_) floatingClient_ = clientSize_;
+    if (!docked_) return;
+    const SIZE outer = dockedSize();
+    SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    client_->moveTo(handle(), kClientLeft, kClientTop, width, height);
+    if (dock_) dock_->arrange();
+}
+
+void TToolWindow97::setBounds(int left, int /*top*/, int /*width*/, int /*height*/) {
+    setDockPos(left);
+}
+
+void TToolWindow97::floatAt(POINT topLeft) {
+    if (!frame_) {
+        frame_ = std::make_unique<FloatingToolFrame>(static_cast<ToolWindowHost&>(*this),
+                                                     mainWindow(), caption_);
+    }
+    floatingPos_ = topLeft;
+    frame_->place(topLeft, floatingClient_);
+    if (docked_) {
+        // A focused control must not end up in a window that is not active.
+        moveFocusOutOfClient();
+        docked_ = false;
+        client_->moveTo(frame_->handle(), 0, 0, floatingClient_.cx, floatingClient_.cy);
+        ShowWindow(handle(), SW_HIDE);
+        if (dock_) dock_->arrange();
+    }
+    showFloating(shown_);
+}
+
+void TToolWindow97::dock() {
+    if (docked_ || !dock_) return;
+    if (frame_ && GetActiveWindow() == frame_->handle()) returnFocusToMain();
+    docked_ = true;
+    hiddenWhileInactive_ = false;
+    client_->moveTo(handle(), kClientLeft, kClientTop, clientSize_.cx, clientSize_.cy);
+    showFloating(false);
+    if (shown_) ShowWindow(handle(), SW_SHOWNA);
+    dock_->arrange();
+}
+
+void TToolWindow97::dockDestroyed() {
+    dock_ = nullptr;
+}
+
+void TToolWindow97::returnFocusToMain() {
+    const HWND back = std::exchange(focusBefore_, nullptr);
+    const HWND main = mainWindow();
+    if (!main || !IsWindow(main)) return;
+    if (GetActiveWindow() != main) SetActiveWindow(main);
+    const bool usable = back && IsWindow(back) && isSelfOrChild(main, back) &&
+                        !isSelfOrChild(clientHandle(), back) && IsWindowVisible(back) &&
+                        IsWindowEnabled(back);
+    SetFocus(usable ? back : main);
+}
+
+bool TToolWindow97::preTranslateMessage(MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE) return false;
+    if (docked_ || toolDragInProgress()) return false;
+    if (!isSelfOrChild(clientHandle(), msg.hwnd)) return false;
+    returnFocusToMain();
+    return true;
+}
+
+LRESULT TToolWindow97::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers every pixel
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_PRINTCLIENT: {
+            RECT r{};
+            GetClientRect(handle(), &r);
+            paintDockedToolFrame(reinterpret_cast<HDC>(wp), r.right, r.bottom);
+            return 0;
+        }
+        case WM_LBUTTONDOWN: {
+            POINT p = pointOf(lp);
+            ClientToScreen(handle(), &p);
+            beginDrag(handle(), p);
+            return 0;
+        }
+        case WM_LBUTTONDBLCLK:
+            toggleDocking();
+            return 0;
+        default:
+            return defaultProc(msg, wp, lp);
+    }
+}
+
+void TToolWindow97::paint() {
+    const PaintScope scope(handle());
+    RECT r{};
+    GetClientRect(handle(), &r);
+    paintDockedToolFrame(scope.dc(), r.right, r.bottom);
+}
+
+void TToolWindow97::beginDrag(HWND captureWindow, POINT start) {
+    if (toolDragInProgress()) return;
+    RECT current{};
+    GetWindowRect(docked_ ? handle() : frame_->handle(), &current);
+    const SIZE dockedOuter = dockedSize();
+    const SIZE floatingOuter = FloatingToolFrame::outerSize(floatingClient_);
+    const int grabX = start.x - current.left;
+    // Where the pointer holds the outline: the same spot of the window, or on the floating
+    // caption when a docked window comes off the dock.
+    const POINT floatGrab =
+        docked_ ? POINT{std::clamp<int>(grabX, 0, floatingOuter.cx - 1),
+                        GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSMCAPTION) / 2}
+                : POINT{grabX, start.y - current.top};
+    const int dockGrabX = std::clamp<int>(grabX, 0, dockedOuter.cx - 1);
+
+    const auto resolve = [&](POINT cursor, bool ctrlDown) {
+        DragTarget target;
+        if (!ctrlDown && dock_ && dock_->allowDrag()) {
+            const RECT zone = dock_->dropZone(dockedOuter.cy);
+            if (PtInRect(&zone, cursor)) {
+                const int room = std::max<int>(0, zone.right - zone.left - dockedOuter.cx);
+                const int pos = std::clamp<int>(cursor.x - dockGrabX - zone.left, 0, room);
+                target.docked = true;
+                target.dockPos = pos;
+                target.outline = RECT{zone.left + pos, zone.top, zone.left + pos + dockedOuter.cx,
+                                      zone.top + dockedOuter.cy};
+                return target;
+            }
+        }
+        const POINT topLeft{cursor.x - floatGrab.x, cursor.y - floatGrab.y};
+        target.outline =
+            RECT{topLeft.x, topLeft.y, topLeft.x + floatingOuter.cx, topLeft.y + floatingOuter.cy};
+        return target;
+    };
+
+    const std::optional<DragTarget> drop = runToolDrag(captureWindow, start, resolve);
+    if (!drop) return;
+    if (drop->docked) {
+        dockPos_ = drop->dockPos;
+        if (docked_) {
+            dock_->arrange();
+        } else {
+            dock();
+        }
+    } else {
+        floatAt(POINT{drop->outline.left, drop->outline.top});
+    }
+}
+
+void TToolWindow97::toggleDocking() {
+    if (docked_) {
+        floatAt(defaultFloatPosition());
+    } else {
+        dock();
+    }
+}
+
+POINT TToolWindow97::defaultFloatPosition() const {
+    if (floatingPos_) return *floatingPos_;
+    RECT r{};
+    GetWindowRect(handle(), &r);
+    return POINT{r.left, r.top};
+}
+
+void TToolWindow97::closeButtonClicked() {
+    setVisible(false);
+}
+
+void TToolWindow97::closeRequested() {
+    const HWND main = mainWindow();
+    if (main) PostMessageW(main, WM_CLOSE, 0, 0);
+}
+
+void TToolWindow97::floatingClientResized(SIZE client) {
+    if (docked_) return;
+    floatingClient_ = client;
+    client_->moveTo(frame_->handle(), 0, 0, client.cx, client.cy);
+}
+
+void TToolWindow97::applicationActivated(bool active) {
+    if (docked_ || !frame_) return;
+    if (!active) {
+        if (shown_ && IsWindowVisible(frame_->handle())) {
+            hiddenWhileInactive_ = true;
+            showFloating(false);
+        }
+    } else if (hiddenWhileInactive_) {
+        hiddenWhileInactive_ = false;
+        if (shown_) showFloating(true);
+    }
+}
+
+void TToolWindow97::floatingActivated(bool active, HWND other) {
+    const HWND main = mainWindow();
+    if (!main) return;
+    // The main window's caption stays lit while a text box of ours has the keyboard.
+    if (active) {
+        SendMessageW(main, WM_NCACTIVATE, TRUE, 0);
+    } else if (other != main) {
+        SendMessageW(main, WM_NCACTIVATE, FALSE, 0);
+    }
+}
+
+void TToolWindow97::escapePressed() {
+    if (!docked_) returnFocusToMain();
+}
+
+HWND TToolWindow97::mainWindow() const {
+    if (dock_ && dock_->handle()) return GetAncestor(dock_->handle(), GA_ROOT);
+    if (frame_ && frame_->handle()) return GetWindow(frame_->handle(), GW_OWNER);
+    return nullptr;
+}
+
+bool TToolWindow97::ownsFloating(HWND window) const {
+    return !docked_ && frame_ && isSelfOrChild(frame_->handle(), window);
+}
+
+bool TToolWindow97::blocksFocus(HWND target, HWND previous) {
+    if (!ownsFloating(target)) return false;
+    const HWND frame = frame_->handle();
+    if (GetActiveWindow() == frame) return false;
+    if (target == frame || !wantsKeyboard(target)) return true;
+    activationGranted_ = true;
+    const HWND main = mainWindow();
+    if (isSelfOrChild(main, previous)) focusBefore_ = previous;
+    return false;
+}
+
+bool TToolWindow97::blocksActivation(HWND target) {
+    if (!frame_ || target != frame_->handle()) return false;
+    return !std::exchange(activationGranted_, false);
+}
+
+bool TToolWindow97::filterMessage(MSG& msg) {
+    return preTranslateMessage(msg);
+}
+
+void TToolWindow97::moveFocusOutOfClient() {
+    if (isSelfOrChild(clientHandle(), GetFocus())) returnFocusToMain();
+}
+
+void TToolWindow97::showFloating(bool visible) {
+    if (frame_) frame_->show(visible);
+}
+
+}  // namespace ocutwin

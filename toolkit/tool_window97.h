@@ -1,0 +1,118 @@
+// A dockable tool window. Docked, it is a child of its dock: its client area plus a 2-pixel
+// raised frame and a 9-pixel grip at its left. Floating, its client window moves into a small
+// top-level window owned by the main form. The controls live in clientHandle() and keep their
+// client coordinates in both states.
+//
+// The user drags it by the grip or empty space along the dock or off it (Ctrl: no docking,
+// Esc: cancel), double-clicks to float or dock again, resizes it while floating and closes it
+// with the floating caption's close button, which hides it for good. Floating, it hides while
+// the application is inactive and a click never activates it; only a text box in it takes the
+// keyboard when clicked, and Esc there gives the focus back to the main window. Any other close
+// request sent to the floating window (WM_CLOSE, Alt+F4 in its text box) closes the main window.
+//
+// Message loops need not do anything for this: a thread hook sees Esc and vetoes activation.
+// preTranslateMessage is there for a loop that prefers to filter explicitly.
+#pragma once
+
+#include "control.h"
+#include "tool_window_hooks.h"
+#include "tool_window_host.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ocutwin {
+
+class TDock97;
+class ToolClientWindow;
+class FloatingToolFrame;
+
+class TToolWindow97 : public TControl, private ToolWindowHost, private ToolWindowFilter {
+  public:
+    // Docked on dock at DockPos 0, shown. The client size is in pixels.
+    TToolWindow97(TDock97& dock, std::string name, std::wstring caption, int clientWidth,
+                  int clientHeight);
+    ~TToolWindow97() override;
+
+    // The parent for the tool window's controls.
+    HWND clientHandle() const override;
+    // The floating top-level window; null until the tool window first floats.
+    HWND floatingHandle() const;
+
+    bool docked() const { return docked_; }
+    bool floating() const { return !docked_; }
+    // Shown by the program and not closed; a floating one may still be hidden for a while
+    // because the application is inactive. (visible() speaks of the docked window only.)
+    bool shown() const { return shown_; }
+    void setVisible(bool visible) override;
+
+    const std::wstring& caption() const { return caption_; }
+    int dockPos() const { return dockPos_; }
+    void setDockPos(int pos);
+    // The client size when docked (the floating window starts with it too).
+    SIZE clientSize() const { return clientSize_; }
+    void setClientSize(int width, int height);
+    // Client size plus frame and grip.
+    SIZE dockedSize() const;
+
+    // The form loader's bounds: `left` is the DockPos; the size follows the client size.
+    void setBounds(int left, int top, int width, int height) override;
+
+    // Floats with the floating window's top-left corner at a screen point.
+    void floatAt(POINT topLeft);
+    // Docks again on its dock at DockPos.
+    void dock();
+
+    // Gives the keyboard back to the main window (to the control that had it before).
+    void returnFocusToMain();
+    // Esc in a control of the floating window: returns the focus to the main window and
+    // swallows the key (true). Everything else: false.
+    bool preTranslateMessage(MSG& msg);
+
+    // The dock is going away: stay where we are, docked to nothing.
+    void dockDestroyed();
+
+  protected:
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+  private:
+    // ToolWindowHost
+    void beginDrag(HWND captureWindow, POINT screen) override;
+    void toggleDocking() override;
+    void closeButtonClicked() override;
+    void closeRequested() override;
+    void floatingClientResized(SIZE client) override;
+    void applicationActivated(bool active) override;
+    void floatingActivated(bool active, HWND other) override;
+    void escapePressed() override;
+    HWND mainWindow() const override;
+
+    // ToolWindowFilter
+    bool blocksFocus(HWND target, HWND previous) override;
+    bool blocksActivation(HWND target) override;
+    bool filterMessage(MSG& msg) override;
+
+    void paint();
+    void moveFocusOutOfClient();
+    bool ownsFloating(HWND window) const;
+    POINT defaultFloatPosition() const;
+    void showFloating(bool visible);
+
+    TDock97* dock_;
+    std::wstring caption_;
+    SIZE clientSize_;
+    SIZE floatingClient_;
+    std::optional<POINT> floatingPos_;
+    int dockPos_ = 0;
+    bool docked_ = true;
+    bool shown_ = true;
+    bool hiddenWhileInactive_ = false;
+    bool activationGranted_ = false;
+    HWND focusBefore_ = nullptr;
+    std::unique_ptr<ToolClientWindow> client_;
+    std::unique_ptr<FloatingToolFrame> frame_;
+    std::optional<ScopedToolWindowFilter> filterRegistration_;
+};
+
+}  // namespace ocutwin

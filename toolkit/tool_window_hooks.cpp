@@ -1,0 +1,101 @@
+#include "tool_window_hooks.h"
+
+#include "callback_guard.h"
+#include "exceptions.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ocutwin {
+
+namespace {
+
+class HookHandle {
+  public:
+    HookHandle(int type, HOOKPROC proc)
+        : hook_(SetWindowsHookExW(type, proc, nullptr, GetCurrentThreadId())) {
+        if (!hook_) throw Exception("SetWindowsHookEx failed");
+    }
+    HookHandle(const HookHandle&) = delete;
+    HookHandle& operator=(const HookHandle&) = delete;
+    ~HookHandle() { UnhookWindowsHookEx(hook_); }
+
+  private:
+    HHOOK hook_;
+};
+
+LRESULT CALLBACK cbtProc(int code, WPARAM wp, LPARAM lp);
+LRESULT CALLBACK getMessageProc(int code, WPARAM wp, LPARAM lp);
+
+struct Registry {
+    std::vector<ToolWindowFilter*> filters;
+    // Installed with the first filter, removed with the last.
+    struct Hooks {
+        HookHandle cbt{WH_CBT, &cbtProc};
+        HookHandle getMessage{WH_GETMESSAGE, &getMessageProc};
+    };
+    std::optional<Hooks> hooks;
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+// A copy, so that a filter may register or unregister filters while we walk them.
+std::vector<ToolWindowFilter*> filters() {
+    return registry().filters;
+}
+
+LRESULT CALLBACK cbtProc(int code, WPARAM wp, LPARAM lp) {
+    if (code == HCBT_SETFOCUS || code == HCBT_ACTIVATE) {
+        const bool block = guardCallback(false, [&] {
+            const HWND target = reinterpret_cast<HWND>(wp);
+            for (ToolWindowFilter* f : filters()) {
+                if (code == HCBT_SETFOCUS ? f->blocksFocus(target, reinterpret_cast<HWND>(lp))
+                                          : f->blocksActivation(target)) {
+                    return true;
+                }
+            }
+            return false;
+        });
+        if (block) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+LRESULT CALLBACK getMessageProc(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION && wp == PM_REMOVE) {
+        MSG& msg = *reinterpret_cast<MSG*>(lp);
+        guardCallback(0, [&] {
+            for (ToolWindowFilter* f : filters()) {
+                if (f->filterMessage(msg)) {
+                    msg.message = WM_NULL;
+                    msg.wParam = 0;
+                    msg.lParam = 0;
+                    break;
+                }
+            }
+            return 0;
+        });
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+}  // namespace
+
+ScopedToolWindowFilter::ScopedToolWindowFilter(ToolWindowFilter& filter) : filter_(filter) {
+    Registry& r = registry();
+    if (!r.hooks) r.hooks.emplace();
+    r.filters.push_back(&filter_);
+}
+
+ScopedToolWindowFilter::~ScopedToolWindowFilter() {
+    Registry& r = registry();
+    r.filters.erase(std::remove(r.filters.begin(), r.filters.end(), &filter_), r.filters.end());
+    if (r.filters.empty()) r.hooks.reset();
+}
+
+}  // namespace ocutwin
