@@ -26,7 +26,7 @@ PreparedCapture prepareCapture(ScreenPort& screen, std::int32_t shift) {
     next.shift = shift;
 
     next.desktopWnd = screen.desktopWindow();
-    next.desktopDc = WindowDc(screen, next.desktopWnd, screen.windowDc(next.desktopWnd));
+    next.desktopDc = PortWindowDc(screen, next.desktopWnd, screen.windowDc(next.desktopWnd));
 
     next.foregroundWnd = screen.foregroundWindow();
     const ScreenRect rect = screen.windowRect(next.foregroundWnd);

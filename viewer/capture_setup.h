@@ -17,7 +17,7 @@ namespace ocutwin {
 struct PreparedCapture {
     WindowHandle desktopWnd = 0;
     WindowHandle foregroundWnd = 0;
-    WindowDc desktopDc;  // declared before the buffer: the buffer goes first
+    PortWindowDc desktopDc;  // declared before the buffer: the buffer goes first
     std::unique_ptr<CaptureBuffer> buffer;
     MixGeometry geometry;
     std::vector<std::uint8_t*> rowLines;

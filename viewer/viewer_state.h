@@ -15,7 +15,7 @@ namespace ocutwin {
 struct ViewerState {
     WindowHandle DesktopWnd = 0;
     WindowHandle ForegroundWnd = 0;
-    WindowDc DesktopDC;
+    PortWindowDc DesktopDC;
     std::unique_ptr<CaptureBuffer> Capture;
 
     // Per-row cursors of the byte-wise mix. The mix kernels keep their cursors in registers and

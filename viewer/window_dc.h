@@ -7,20 +7,20 @@
 
 namespace ocutwin {
 
-class WindowDc {
+class PortWindowDc {
   public:
-    WindowDc() = default;
+    PortWindowDc() = default;
     // Takes ownership of dc, which came from port.windowDc(window). The port must outlive it.
-    WindowDc(ScreenPort& port, WindowHandle window, DcHandle dc) noexcept
+    PortWindowDc(ScreenPort& port, WindowHandle window, DcHandle dc) noexcept
         : port_(&port), window_(window), dc_(dc) {}
-    WindowDc(WindowDc&& other) noexcept { swap(other); }
-    WindowDc& operator=(WindowDc&& other) noexcept {
-        WindowDc(std::move(other)).swap(*this);
+    PortWindowDc(PortWindowDc&& other) noexcept { swap(other); }
+    PortWindowDc& operator=(PortWindowDc&& other) noexcept {
+        PortWindowDc(std::move(other)).swap(*this);
         return *this;
     }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    ~WindowDc() { reset(); }
+    PortWindowDc(const PortWindowDc&) = delete;
+    PortWindowDc& operator=(const PortWindowDc&) = delete;
+    ~PortWindowDc() { reset(); }
 
     DcHandle get() const noexcept { return dc_; }
     WindowHandle window() const noexcept { return window_; }
@@ -32,7 +32,7 @@ class WindowDc {
         dc_ = 0;
     }
 
-    void swap(WindowDc& other) noexcept {
+    void swap(PortWindowDc& other) noexcept {
         std::swap(port_, other.port_);
         std::swap(window_, other.window_);
         std::swap(dc_, other.dc_);
