@@ -62,7 +62,7 @@ class ComposeRig : public fakes::ViewerRig {
         Frame f{state().CaptureWidth, state().CaptureHeight, {}};
         for (std::int32_t y = 0; y < f.height; ++y) {
             for (std::int32_t x = 0; x < f.width; ++x) {
-                f.pixels.push_back(screen.screenPixel(kLeft + x, kTop + y, screen.copies));
+                f.pixels.push_back(screen.pixelAt(kLeft + x, kTop + y, screen.copies));
             }
         }
         return f;

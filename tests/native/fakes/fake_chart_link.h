@@ -52,10 +52,12 @@ class FakeChartLink : public ChartLinkPort {
     std::vector<std::string> faults;
     int alive = 0;
 
-    // Makes the call whose log line starts with `prefix` fail with an automation error.
+    // Makes every call whose log line, serials dropped, starts with `prefix` fail with an
+    // automation error ("failed: " and the plain line).
     void failOn(std::string prefix, std::int32_t hr = kDispException) {
         beforeCall = [prefix = std::move(prefix), hr](const std::string& call) {
-            if (call.rfind(prefix, 0) == 0) throw EOleSysError("failed: " + call, hr);
+            const std::string plain = withoutSerials(call);
+            if (plain.rfind(prefix, 0) == 0) throw EOleSysError("failed: " + plain, hr);
         };
     }
 

@@ -52,7 +52,7 @@ class FakeBuffer : public CaptureBuffer {
         return makePixel(p[0], p[1], p[2], p[3]);
     }
     void setPixel(std::int32_t x, std::int32_t y, Pixel value) {
-        std::uint8_t* p = rows_.at(static_cast<std::size_t>(y)).data() + 4 * x;
+        std::uint8_t* p = rows_[static_cast<std::size_t>(y)].data() + 4 * x;
         p[0] = blueOf(value);
         p[1] = greenOf(value);
         p[2] = redOf(value);
@@ -73,17 +73,20 @@ class FakeScreen : public ScreenPort {
   public:
     static constexpr WindowHandle kDesktop = 0x10;
 
-    // What the screen shows at (x, y) in the given frame (frames count the copies, from 1).
-    std::function<Pixel(std::int32_t x, std::int32_t y, int frame)> screenPixel =
-        [](std::int32_t x, std::int32_t y, int frame) {
-            const auto h = static_cast<std::uint32_t>(x) * 2654435761u ^
-                           static_cast<std::uint32_t>(y) * 40503u ^
-                           static_cast<std::uint32_t>(frame) * 97u;
-            return static_cast<Pixel>(h ^ (h >> 13) * 16777619u);
-        };
+    // What the screen shows at (x, y) in the given frame (frames count the copies, from 1);
+    // unset, a pattern that differs from pixel to pixel and from frame to frame.
+    std::function<Pixel(std::int32_t x, std::int32_t y, int frame)> screenPixel;
+
+    Pixel pixelAt(std::int32_t x, std::int32_t y, int frame) const {
+        if (screenPixel) return screenPixel(x, y, frame);
+        const auto h = static_cast<std::uint32_t>(x) * 2654435761u ^
+                       static_cast<std::uint32_t>(y) * 40503u ^
+                       static_cast<std::uint32_t>(frame) * 97u;
+        return static_cast<Pixel>(h ^ (h >> 13) * 16777619u);
+    }
 
     WindowHandle foreground = 0x20;
-    std::map<WindowHandle, ScreenRect> rects{{0x20, {100, 50, 740, 530}}};
+    std::map<WindowHandle, ScreenRect> rects{{0x20, {100, 50, 164, 98}}};
     bool failDc = false;
     bool failBuffer = false;
 
@@ -146,7 +149,7 @@ class FakeScreen : public ScreenPort {
         if (buffer.empty()) return;
         for (std::int32_t y = 0; y < buffer.height(); ++y) {
             for (std::int32_t x = 0; x < buffer.width(); ++x) {
-                buffer.setPixel(x, y, screenPixel(left + x, top + y, copies));
+                buffer.setPixel(x, y, pixelAt(left + x, top + y, copies));
             }
         }
     }

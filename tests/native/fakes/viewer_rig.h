@@ -66,6 +66,12 @@ class ViewerRig {
         timers.advance(3000);
     }
 
+    // "Start" and its set-up at once, without letting the refresh tick meanwhile.
+    void startAtOnce() {
+        clickStart();
+        shown([this] { controller.StartTimerTimer(); });
+    }
+
     const ViewerState& state() const { return controller.state(); }
     FakeBuffer* capture() const { return dynamic_cast<FakeBuffer*>(state().Capture.get()); }
 
