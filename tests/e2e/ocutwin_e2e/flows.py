@@ -1,0 +1,74 @@
+"""Steps that several tests and the demo share: start the anaglyph, read the preview."""
+
+import time
+
+from . import anaglyph, screen, wintool, xinput
+from .processes import wait_until
+
+START_DELAY = 3.0
+PARK = (1270, 1010)  # where the pointer waits, clear of both windows on a 1280 x 1024 screen
+
+IMAGE_CLASS = "OcutwinImage"
+SCROLL_BOX_CLASS = "OcutwinScrollBox"
+
+
+def expected_window_size(standin_rect):
+    """The main window after a set-up: the preview (half width x height) plus 40 each way."""
+    width, height = screen.size(standin_rect)
+    return width // 2 + 40, height + 40
+
+
+def press_start_and_raise(app, standin):
+    """Clicks Start, checks that no error box came up, brings the stand-in to the front and
+    returns the time of the click."""
+    app.click_button("Start")
+    clicked = time.monotonic()
+    box = app.msgbox(wait=0.3)
+    assert box is None, f"Start showed an error box: {box}"
+    standin.raise_window()
+    assert time.monotonic() - clicked < START_DELAY, "the stand-in came up too late"
+    park_pointer()
+    return clicked
+
+
+def start_anaglyph(app, standin, timeout=8.0):
+    """Start, raise the stand-in, wait for the set-up to resize the window."""
+    press_start_and_raise(app, standin)
+    return app.wait_size(*expected_window_size(standin.window_rect), timeout=timeout)
+
+
+def park_pointer():
+    xinput.move(*PARK)
+
+
+def preview_rects(app):
+    """The preview's screen rectangle and the part of it the scroll box shows."""
+    image = app.control(cls=IMAGE_CLASS)
+    box = app.control(cls=SCROLL_BOX_CLASS)
+    client = wintool.client_origin(box["hwnd"])
+    shown = (client["x"], client["y"], client["x"] + client["width"], client["y"] + client["height"])
+    image_rect = tuple(image["rect"])
+    return image_rect, screen.intersect(image_rect, shown)
+
+
+def preview_against_mix(app, standin, shift, shot=None):
+    """Screenshot now; returns (shown preview, expected mix of the same part, image rect)."""
+    image_rect, shown = preview_rects(app)
+    assert shown is not None, "no part of the preview is visible"
+    shot = shot or screen.grab()
+    expected = anaglyph.mix(shot.crop(standin.window_rect), shift)
+    inside = screen.offset(shown, -image_rect[0], -image_rect[1])
+    return shot.crop(shown), expected.crop(inside), image_rect
+
+
+def wait_preview_matches(app, standin, shift, timeout=3.0):
+    """Waits until the shown preview equals the mix of the stand-in's current picture; returns
+    the number of differing pixels at the last try (0 on success)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        actual, expected, _ = preview_against_mix(app, standin, shift)
+        wrong = screen.differing_pixels(actual, expected)
+        if not wrong or time.monotonic() > deadline:
+            return wrong, actual.size
+        time.sleep(0.2)
+

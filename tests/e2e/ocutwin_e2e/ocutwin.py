@@ -1,0 +1,65 @@
+"""The real ocutwin.exe as a test sees it: its process, main window and controls."""
+
+from . import paths, screen, wintool, xinput
+from .processes import WineProcess, wait_until
+
+TITLE_END = "::Ocutwin"
+APP_TITLE = "Ocutwin"  # the caption of its error boxes: the executable's name
+
+
+class Ocutwin:
+    def __init__(self, run_dir, exe=None, timeout=30.0):
+        self.exe = exe or paths.OCUTWIN_EXE
+        self.process = WineProcess(self.exe, log_path=f"{run_dir}/ocutwin.out")
+        main = wait_until(lambda: self._main_window() or not self.process.alive(), timeout,
+                          interval=0.2, what="Ocutwin's main window")
+        if not self.process.alive():
+            raise RuntimeError(f"ocutwin.exe ended at start with {self.process.popen.returncode}")
+        self.hwnd = main["hwnd"]
+        self.win_pid = main["pid"]
+
+    def _main_window(self):
+        found = wintool.find(title_end=TITLE_END)
+        return found[0] if found else None
+
+    def window(self):
+        return wintool.window(self.hwnd)
+
+    def rect(self):
+        return tuple(self.window()["rect"])
+
+    def controls(self):
+        return wintool.children(self.hwnd)
+
+    def control(self, cls=None, text=None):
+        for c in self.controls():
+            if (cls is None or c["class"].lower() == cls.lower()) and (text is None or c["title"] == text):
+                return c
+        raise LookupError(f"no control class={cls} text={text}")
+
+    def button(self, caption):
+        return self.control(cls="Button", text=caption)
+
+    def shift_box(self):
+        return self.control(cls="Edit")
+
+    def click_button(self, caption):
+        xinput.click(*xinput.centre(self.button(caption)["rect"]))
+
+    def set_shift(self, text):
+        return wintool.set_text(self.shift_box()["hwnd"], text)
+
+    def msgbox(self, wait=0.0, press=False):
+        return wintool.msgbox(pid=self.win_pid, wait=wait, press=press)
+
+    def wait_size(self, width, height, timeout=10.0):
+        def right_size():
+            r = self.rect()
+            return r if screen.size(r) == (width, height) else None
+        return wait_until(right_size, timeout, what=f"Ocutwin's window at {width} x {height}")
+
+    def exit_code(self, timeout=15.0):
+        return self.process.wait(timeout)
+
+    def stop(self):
+        return self.process.stop()

@@ -1,0 +1,65 @@
+"""Wine processes started by a test and stopped by it, by process id.
+
+`wine program.exe` runs the program in the very process it starts, so the Popen's pid is the
+program and its return code is the program's exit code.
+"""
+
+import os
+import signal
+import subprocess
+import time
+
+
+class WineProcess:
+    def __init__(self, exe, args=(), log_path=None, env=None):
+        self.exe = str(exe)
+        self.args = [str(a) for a in args]
+        self.log_path = log_path
+        self._log = open(log_path, "ab") if log_path else subprocess.DEVNULL
+        full_env = dict(os.environ)
+        full_env.update(env or {})
+        self.popen = subprocess.Popen(
+            ["wine", self.exe, *self.args],
+            stdin=subprocess.DEVNULL,
+            stdout=self._log,
+            stderr=self._log,
+            env=full_env,
+        )
+
+    @property
+    def pid(self):
+        return self.popen.pid
+
+    def alive(self):
+        return self.popen.poll() is None
+
+    def wait(self, timeout):
+        """The exit code, or None when the process is still running after timeout seconds."""
+        try:
+            return self.popen.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None
+
+    def stop(self, grace=5.0):
+        """Ends the process if it still runs: SIGTERM, then SIGKILL, to this pid only."""
+        if self.alive():
+            self.popen.send_signal(signal.SIGTERM)
+            if self.wait(grace) is None:
+                self.popen.kill()
+                self.popen.wait(timeout=grace)
+        if self._log is not subprocess.DEVNULL:
+            self._log.close()
+            self._log = subprocess.DEVNULL
+        return self.popen.returncode
+
+
+def wait_until(predicate, timeout, interval=0.1, what="condition"):
+    """Polls predicate until it returns something true; returns it, or raises TimeoutError."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
+        time.sleep(interval)

@@ -1,0 +1,134 @@
+"""The Win32 side of the tests: tests/wine/tools/wintool.exe, run in the same Wine prefix.
+
+Every command prints one JSON object per line; a non-zero exit means "not found" or "refused".
+"""
+
+import json
+import subprocess
+
+from . import paths
+
+# Hit-test codes of WM_NCHITTEST.
+HTCAPTION = 2
+HTCLOSE = 20
+
+
+class WinToolError(RuntimeError):
+    pass
+
+
+def run(*args, check=True, timeout=60):
+    done = subprocess.run(
+        ["wine", str(paths.WINTOOL_EXE), *[str(a) for a in args]],
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        timeout=timeout,
+    )
+    lines = [json.loads(l) for l in done.stdout.decode("utf-8").splitlines() if l.startswith("{")]
+    if check and done.returncode != 0:
+        raise WinToolError(
+            f"wintool {' '.join(map(str, args))} -> {done.returncode}: "
+            f"{done.stderr.decode('utf-8', 'replace').strip()}"
+        )
+    return done.returncode, lines
+
+
+def _criteria(title=None, title_end=None, cls=None, pid=None, hidden=False):
+    out = []
+    if title is not None:
+        out += ["--title", title]
+    if title_end is not None:
+        out += ["--title-end", title_end]
+    if cls is not None:
+        out += ["--class", cls]
+    if pid is not None:
+        out += ["--pid", pid]
+    if hidden:
+        out.append("--hidden")
+    return out
+
+
+def find(**criteria):
+    """Top-level windows (visible unless hidden=True) matching every criterion given."""
+    _, lines = run("find", *_criteria(**criteria), check=False)
+    return lines
+
+
+def wait_window(timeout=10.0, **criteria):
+    rc, lines = run(
+        "wait-window", *_criteria(**criteria), "--timeout-ms", int(timeout * 1000),
+        check=False, timeout=timeout + 30,
+    )
+    if rc != 0 or not lines:
+        raise TimeoutError(f"no window {criteria} within {timeout} s")
+    return lines[0]
+
+
+def children(hwnd):
+    return run("children", hwnd)[1]
+
+
+def window(hwnd):
+    """The window's description (hwnd, pid, class, title, visible, rect), None if it is gone."""
+    rc, lines = run("rect", hwnd, check=False)
+    return lines[0] if rc == 0 and lines else None
+
+
+def client_origin(hwnd):
+    """x, y of the client area's top-left corner on the screen, and its width and height."""
+    return run("client-origin", hwnd)[1][0]
+
+
+def foreground(hwnd=None):
+    """Brings hwnd to the front (when given); returns the foreground window's description."""
+    rc, lines = run("foreground", *([hwnd] if hwnd is not None else []), check=False)
+    return lines[0] if lines else None
+
+
+def screen_size():
+    s = run("screen")[1][0]
+    return s["width"], s["height"]
+
+
+def set_text(hwnd, text):
+    return run("settext", hwnd, text)[1][0]["text"]
+
+
+def post(hwnd, msg, wparam=0, lparam=0):
+    run("post", hwnd, msg, wparam, lparam)
+
+
+def hit_point(hwnd, code):
+    """Screen point at the centre of where the window answers this hit-test code, or None."""
+    rc, lines = run("hit", hwnd, code, check=False)
+    return (lines[0]["x"], lines[0]["y"]) if rc == 0 and lines else None
+
+
+def msgbox(pid=None, wait=0.0, press=False):
+    """The first visible message box (of that Windows pid, when given) or None."""
+    args = ["msgbox", "--wait-ms", int(wait * 1000)]
+    if pid is not None:
+        args += ["--pid", pid]
+    if press:
+        args.append("--press")
+    rc, lines = run(*args, check=False, timeout=wait + 30)
+    if not lines:
+        return None
+    if press and rc != 0:
+        raise WinToolError(f"message box {lines[0]} could not be dismissed")
+    return lines[0]
+
+
+def resources(pid):
+    return run("resources", pid)[1][0]
+
+
+def hr_text(hr):
+    """The system text, the automation error's message and the error box text for an HRESULT."""
+    return run("hrtext", f"0x{hr & 0xFFFFFFFF:08X}")[1][0]
+
+
+def standin(*words):
+    """Sends a command to the stand-in's window; True when it was delivered."""
+    rc, _ = run("standin", *words, check=False)
+    return rc == 0

@@ -1,0 +1,50 @@
+"""Real input through the X server (XTEST), as a user's mouse and keyboard would give it."""
+
+import subprocess
+import time
+
+LEFT, MIDDLE, RIGHT = 1, 2, 3
+
+
+def _xdotool(*args):
+    subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=30)
+
+
+def move(x, y):
+    _xdotool("mousemove", "--sync", int(x), int(y))
+
+
+def down(button=LEFT):
+    _xdotool("mousedown", button)
+
+
+def up(button=LEFT):
+    _xdotool("mouseup", button)
+
+
+def click(x, y, button=LEFT, repeat=1):
+    move(x, y)
+    _xdotool("click", "--repeat", repeat, "--delay", 80, button)
+
+
+def key(*keys):
+    _xdotool("key", "--delay", 50, *keys)
+
+
+def type_text(text):
+    _xdotool("type", "--delay", 40, text)
+
+
+def drag(points, button=LEFT, pause=0.15):
+    """Presses at the first point, moves through the others, releases at the last."""
+    move(*points[0])
+    down(button)
+    time.sleep(pause)
+    for p in points[1:]:
+        move(*p)
+        time.sleep(pause)
+    up(button)
+
+
+def centre(rect):
+    return ((rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2)
