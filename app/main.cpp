@@ -1,8 +1,27 @@
+// The process entry: the application object (COM first), the main window from its form
+// resource, the message loop. Whatever escapes is shown in the error box; the entry returns 0.
 #include <windows.h>
-#include <objbase.h>
+
+#include "MainFormSource.h"
+#include "application.h"
+#include "callback_guard.h"
+
+#include <memory>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    const HRESULT hr = CoInitialize(nullptr);
-    if (SUCCEEDED(hr)) CoUninitialize();
+    using namespace ocutwin;
+    std::unique_ptr<Application> app;
+    try {
+        app = std::make_unique<Application>();
+    } catch (...) {
+        reportCallbackError(std::current_exception());
+        return 0;
+    }
+    try {
+        app->setMainForm(std::make_unique<TMainForm>());
+        app->run();
+    } catch (...) {
+        app->showException(std::current_exception());
+    }
     return 0;
 }

@@ -1,12 +1,14 @@
 #include "form_loader.h"
 
 #include "button.h"
+#include "dock97.h"
 #include "edit.h"
 #include "form_resource.h"
 #include "form_scaling.h"
 #include "gdi_handles.h"
 #include "image.h"
 #include "scroll_box.h"
+#include "tool_window97.h"
 #include "utf16.h"
 
 #include <algorithm>
@@ -130,7 +132,8 @@ void applyCommon(TControl& control, Props& p, Context& context, Align defaultAli
     SetWindowLongPtrW(control.handle(), GWLP_ID, context.nextId++);
 }
 
-using Loader = TControl& (*)(Props&, HWND parent, Context&);
+// parentControl is null for the form's own children.
+using Loader = TControl& (*)(Props&, TControl* parentControl, HWND parent, Context&);
 
 TControl& loadButtonLike(TButton& button, Props& p, Context& c) {
     applyCommon(button, p, c);
@@ -139,28 +142,28 @@ TControl& loadButtonLike(TButton& button, Props& p, Context& c) {
     return button;
 }
 
-TControl& loadButton(Props& p, HWND parent, Context& c) {
+TControl& loadButton(Props& p, TControl*, HWND parent, Context& c) {
     return loadButtonLike(c.form.addControl<TButton>(p.object().name, parent), p, c);
 }
 
-TControl& loadBitBtn(Props& p, HWND parent, Context& c) {
+TControl& loadBitBtn(Props& p, TControl*, HWND parent, Context& c) {
     return loadButtonLike(c.form.addControl<TBitBtn>(p.object().name, parent), p, c);
 }
 
-TControl& loadEdit(Props& p, HWND parent, Context& c) {
+TControl& loadEdit(Props& p, TControl*, HWND parent, Context& c) {
     auto& edit = c.form.addControl<TEdit>(p.object().name, parent);
     applyCommon(edit, p, c);
     edit.setText(p.string("Text", edit.name()));
     return edit;
 }
 
-TControl& loadScrollBox(Props& p, HWND parent, Context& c) {
+TControl& loadScrollBox(Props& p, TControl*, HWND parent, Context& c) {
     auto& box = c.form.addControl<TScrollBox>(p.object().name, parent);
     applyCommon(box, p, c);
     return box;
 }
 
-TControl& loadImage(Props& p, HWND parent, Context& c) {
+TControl& loadImage(Props& p, TControl*, HWND parent, Context& c) {
     auto& image = c.form.addControl<TImage>(p.object().name, parent);
     applyCommon(image, p, c);
     p.event("OnMouseDown", c.handlers, image.onMouseDown);
@@ -169,10 +172,37 @@ TControl& loadImage(Props& p, HWND parent, Context& c) {
     return image;
 }
 
+TControl& loadDock(Props& p, TControl*, HWND parent, Context& c) {
+    auto& dock = c.form.addControl<TDock97>(p.object().name, parent);
+    const std::string position = p.identifier("Position", "dpTop");
+    if (position != "dpTop")
+        throw EFormTextError(p.line("Position"), "unsupported dock position " + position);
+    applyCommon(dock, p, c, Align::Top);
+    dock.setAllowDrag(p.boolean("AllowDrag", true));
+    return dock;
+}
+
+TControl& loadToolWindow(Props& p, TControl* parentControl, HWND, Context& c) {
+    auto* dock = dynamic_cast<TDock97*>(parentControl);
+    if (!dock) throw EFormTextError(p.object().line, p.object().name + " needs a TDock97 parent");
+    const FormScale& s = c.scale;
+    // Its place is the dock's business: Left and Top only say where it was designed.
+    p.integer("Left", 0);
+    p.integer("Top", 0);
+    auto& tool = c.form.addControl<TToolWindow97>(
+        *dock, p.object().name, utf8ToWide(p.string("Caption", p.object().name)),
+        s(p.integer("ClientWidth", 100)), s(p.integer("ClientHeight", 24)));
+    tool.setDockPos(s(p.integer("DockPos", 0)));
+    tool.setTabOrder(p.integer("TabOrder", 0));
+    SetWindowLongPtrW(tool.handle(), GWLP_ID, c.nextId++);
+    return tool;
+}
+
 const std::map<std::string, Loader>& loaders() {
     static const std::map<std::string, Loader> table{
-        {"TButton", &loadButton},       {"TBitBtn", &loadBitBtn}, {"TEdit", &loadEdit},
-        {"TScrollBox", &loadScrollBox}, {"TImage", &loadImage},
+        {"TButton", &loadButton},           {"TBitBtn", &loadBitBtn}, {"TEdit", &loadEdit},
+        {"TScrollBox", &loadScrollBox},     {"TImage", &loadImage},   {"TDock97", &loadDock},
+        {"TToolWindow97", &loadToolWindow},
     };
     return table;
 }
@@ -202,7 +232,8 @@ void applyTabOrder(std::vector<TControl*>& siblings) {
     }
 }
 
-void loadChildren(const FormObject& parentObject, HWND parent, Context& c) {
+void loadChildren(const FormObject& parentObject, TControl* parentControl, HWND parent,
+                  Context& c) {
     std::vector<TControl*> siblings;
     for (const FormObject& child : parentObject.children) {
         if (child.kind == "TTimer") {
@@ -212,10 +243,10 @@ void loadChildren(const FormObject& parentObject, HWND parent, Context& c) {
         const auto it = loaders().find(child.kind);
         if (it == loaders().end()) throw EFormTextError(child.line, "unknown kind " + child.kind);
         Props p(child);
-        TControl& control = it->second(p, parent, c);
+        TControl& control = it->second(p, parentControl, parent, c);
         p.finish();
         siblings.push_back(&control);
-        loadChildren(child, control.clientHandle(), c);
+        loadChildren(child, &control, control.clientHandle(), c);
     }
     applyTabOrder(siblings);
 }
@@ -264,7 +295,7 @@ void loadFormText(TForm& form, std::string_view text, const FormHandlers& handle
     p.finish();
 
     Context context{form, handlers, FormScale(measuredTextHeight(form.font()), designTextHeight)};
-    loadChildren(root, form.handle(), context);
+    loadChildren(root, nullptr, form.handle(), context);
     form.layout();
 }
 

@@ -1,0 +1,146 @@
+#include "MainFormSource.h"
+
+#include "bitmap_capture_buffer.h"
+#include "callback_guard.h"
+#include "exceptions.h"
+#include "form_loader.h"
+
+namespace ocutwin {
+
+TMainForm::TMainForm() : TForm("MainForm"), controller_(screen_, *this, *this, link_) {
+    loadForm(*this, L"TMAINFORM", handlers());
+    Dock971 = component<TDock97>("Dock971");
+    ToolWindow971 = component<TToolWindow97>("ToolWindow971");
+    StartStopButton = component<TButton>("StartStopButton");
+    StopBtn = component<TBitBtn>("StopBtn");
+    QuitBtn = component<TBitBtn>("QuitBtn");
+    Edit1 = component<TEdit>("Edit1");
+    ScrollBox1 = component<TScrollBox>("ScrollBox1");
+    image = component<TImage>("image");
+    LoopTimer = findTimer("LoopTimer");
+    StartTimer = findTimer("StartTimer");
+    if (!LoopTimer || !StartTimer) throw Exception("The form resource lacks a timer");
+
+    // A close refused while a call into the spreadsheet is in progress comes back here once
+    // the call is done; posted, so that the controller is out of its handler by then.
+    controller_.setCloseRequest([this] { PostMessageW(handle(), WM_CLOSE, 0, 0); });
+    controller_.setErrorDisplay([](std::exception_ptr error) { reportCallbackError(error); });
+
+    setWidth(330);
+    setHeight(90);
+}
+
+TMainForm::~TMainForm() {
+    disconnect();
+}
+
+// Nothing may reach the controller once destruction has begun (a control going away can still
+// send a last mouse or capture message).
+void TMainForm::disconnect() {
+    onClose = nullptr;
+    if (StartStopButton) StartStopButton->onClick = nullptr;
+    if (StopBtn) StopBtn->onClick = nullptr;
+    if (QuitBtn) QuitBtn->onClick = nullptr;
+    if (image) {
+        image->onMouseDown = nullptr;
+        image->onMouseMove = nullptr;
+        image->onMouseUp = nullptr;
+    }
+    for (TTimer* t : {LoopTimer, StartTimer}) {
+        if (!t) continue;
+        t->setEnabled(false);
+        t->onTimer = nullptr;
+    }
+}
+
+template <typename Control>
+Control* TMainForm::component(const std::string& name) const {
+    auto* control = dynamic_cast<Control*>(findControl(name));
+    if (!control) throw Exception("The form resource lacks " + name);
+    return control;
+}
+
+FormHandlers TMainForm::handlers() {
+    FormHandlers h;
+    using Notify = void();
+    h.add<Notify>("StartStopButtonClick", [this] { StartStopButtonClick(); });
+    h.add<Notify>("StopBtnClick", [this] { StopBtnClick(); });
+    h.add<Notify>("QuitBtnClick", [this] { QuitBtnClick(); });
+    h.add<Notify>("StartTimerTimer", [this] { StartTimerTimer(); });
+    h.add<Notify>("LoopTimerTimer", [this] { LoopTimerTimer(); });
+    h.add<void(CloseAction&)>("FormClose", [this](CloseAction& a) { FormClose(a); });
+    using ButtonEvent = void(MouseButton, unsigned, int, int);
+    h.add<ButtonEvent>("imageMouseDown", [this](MouseButton b, unsigned s, int x, int y) {
+        imageMouseDown(b, s, x, y);
+    });
+    h.add<void(unsigned, int, int)>("imageMouseMove",
+                                    [this](unsigned s, int x, int y) { imageMouseMove(s, x, y); });
+    h.add<ButtonEvent>("imageMouseUp", [this](MouseButton b, unsigned s, int x, int y) {
+        imageMouseUp(b, s, x, y);
+    });
+    return h;
+}
+
+void TMainForm::StartStopButtonClick() {
+    controller_.StartStopButtonClick();
+}
+void TMainForm::StopBtnClick() {
+    controller_.StopBtnClick();
+}
+void TMainForm::QuitBtnClick() {
+    close();
+}
+void TMainForm::StartTimerTimer() {
+    controller_.StartTimerTimer();
+}
+void TMainForm::LoopTimerTimer() {
+    controller_.LoopTimerTimer();
+}
+
+void TMainForm::FormClose(CloseAction& action) {
+    if (!controller_.FormClose()) action = CloseAction::None;
+}
+
+void TMainForm::imageMouseDown(MouseButton, unsigned, int x, int y) {
+    controller_.imageMouseDown(x, y);
+}
+void TMainForm::imageMouseMove(unsigned, int x, int y) {
+    controller_.imageMouseMove(x, y);
+}
+void TMainForm::imageMouseUp(MouseButton, unsigned, int x, int y) {
+    controller_.imageMouseUp(x, y);
+}
+
+std::string TMainForm::shiftText() {
+    return Edit1->text();
+}
+void TMainForm::setPreviewSize(std::int32_t width, std::int32_t height) {
+    image->setSize(width, height);
+}
+std::int32_t TMainForm::previewWidth() {
+    return image->width();
+}
+std::int32_t TMainForm::previewHeight() {
+    return image->height();
+}
+void TMainForm::setWindowWidth(std::int32_t width) {
+    setWidth(width);
+}
+void TMainForm::setWindowHeight(std::int32_t height) {
+    setHeight(height);
+}
+void TMainForm::showFrame(CaptureBuffer& from) {
+    image->showFrom(canvasOf(from));
+}
+
+TTimer& TMainForm::timer(TimerId id) const {
+    return id == TimerId::Start ? *StartTimer : *LoopTimer;
+}
+void TMainForm::setEnabled(TimerId id, bool enabled) {
+    timer(id).setEnabled(enabled);
+}
+bool TMainForm::isEnabled(TimerId id) {
+    return timer(id).enabled();
+}
+
+}  // namespace ocutwin
