@@ -1,0 +1,245 @@
+#include "drag_rotation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "fakes/viewer_rig.h"
+
+namespace ocutwin {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// A rig linked to the two charts, no capture set up yet.
+class DragRig : public fakes::ViewerRig {
+  public:
+    DragRig() { clickStart(); }
+    std::int64_t rotation(int chart) const { return *link.rotation[chart]; }
+    std::int64_t elevation(int chart) const { return *link.elevation[chart]; }
+};
+
+struct AngleCase {
+    std::int32_t rotation, elevation;
+    std::int32_t fromX, fromY, toX, toY;
+    std::int32_t firstRotation, elevationAfter, secondRotation;
+};
+
+class DragAngles : public ::testing::TestWithParam<AngleCase> {};
+
+TEST_P(DragAngles, OneMoveSetsBothChartsFromTheFirstChartsAngles) {
+    const AngleCase& c = GetParam();
+    DragRig rig;
+    rig.link.rotation[0] = c.rotation;
+    rig.link.elevation[0] = c.elevation;
+    rig.link.rotation[1] = 123;  // the second chart follows the first whatever it held
+    rig.down(c.fromX, c.fromY);
+    rig.move(c.toX, c.toY);
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_EQ(rig.rotation(0), c.firstRotation);
+    EXPECT_EQ(rig.elevation(0), c.elevationAfter);
+    EXPECT_EQ(rig.rotation(1), c.secondRotation);
+    EXPECT_EQ(rig.elevation(1), c.elevationAfter);
+    EXPECT_EQ(rig.state().LastX, c.toX);
+    EXPECT_EQ(rig.state().LastY, c.toY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DragAngles,
+    ::testing::Values(
+        // rotation, elevation, from, to, first chart's rotation, elevation, second's rotation
+        AngleCase{30, 15, 100, 50, 110, 50, 28, 15, 30},    // right lowers the rotation
+        AngleCase{30, 15, 100, 50, 104, 50, 30, 15, 32},    // 4 pixels turn nothing
+        AngleCase{1, 0, 100, 50, 110, 50, 359, 0, 1},       // -1 wraps to 359
+        AngleCase{0, 0, 100, 50, 104, 50, 0, 0, 2},         // 0 -> 360 -> 0
+        AngleCase{358, 0, 100, 50, 85, 50, 1, 0, 3},        // 361 -> 1
+        AngleCase{359, 0, 100, 50, 100, 50, 359, 0, 1},     // second chart 361 -> 1
+        AngleCase{30, -88, 100, 50, 100, 40, 30, -90, 32},  // -90 -> 90 -> -90
+        AngleCase{30, 88, 100, 50, 100, 60, 30, -90, 32},   // 90 wraps to -90
+        AngleCase{30, 0, 100, 50, 100, 57, 30, 1, 32},      // down raises the elevation
+        // Truncation toward zero, not down: 7 pixels either way is one degree.
+        AngleCase{30, 0, 100, 50, 107, 43, 29, -1, 31},
+        AngleCase{30, 0, 100, 50, 93, 57, 31, 1, 33},
+        AngleCase{100, 0, 100, 50, 1000, 50, 280, 0, 282},  // -80 degrees in one move
+        AngleCase{358, 0, 100, 50, 100, 50, 358, 0, 0},
+        AngleCase{30, 89, 100, 50, 100, 50, 30, 89, 32},
+        AngleCase{30, -89, 100, 50, 100, 50, 30, -89, 32},
+        AngleCase{30, -90, 100, 50, 100, 50, 30, -90, 32}));
+
+TEST(DragStep, ReadsTheFirstChartThenWritesBothInOrder) {
+    DragRig rig;
+    rig.link.calls.clear();
+    rig.down(100, 50);
+    rig.move(110, 50);
+    EXPECT_EQ(
+        rig.link.plainCalls(),
+        (Strings{"get chart1.Rotation", "toInt32 chart1.Rotation", "get chart1.Elevation",
+                 "toInt32 chart1.Elevation", "put chart1.Rotation 28", "put chart1.Elevation 15",
+                 "put chart2.Rotation 30", "put chart2.Elevation 15"}));
+    EXPECT_EQ(rig.link.alive, 4);  // the values read are not kept
+}
+
+TEST(DragStep, EventsLessThanFivePixelsApartTurnNothing) {
+    DragRig rig;
+    rig.down(100, 50);
+    for (int x = 104; x <= 140; x += 4) rig.move(x, 50 + (x - 100));
+    EXPECT_EQ(rig.rotation(0), 30);
+    EXPECT_EQ(rig.elevation(0), 15);
+    EXPECT_EQ(rig.state().LastX, 140);
+}
+
+TEST(DragStep, ComposesAtOnceOnceACaptureIsSetUp) {
+    DragRig rig;
+    rig.down(100, 50);
+    rig.move(110, 50);
+    EXPECT_EQ(rig.screen.copies, 0);  // no capture yet: the charts turn, nothing is shown
+    EXPECT_EQ(rig.view.shows, 0);
+    EXPECT_EQ(rig.rotation(0), 28);
+
+    rig.startRunning();
+    rig.clickStop();
+    rig.down(100, 50);
+    rig.move(120, 50);
+    EXPECT_EQ(rig.screen.copies, 1);
+    EXPECT_EQ(rig.view.shows, 1);
+}
+
+struct FailingCall {
+    std::string call;
+    bool positionTaken;  // LastX/LastY already moved when it fails
+    Strings applied;     // the writes that reached the charts
+};
+
+class DragStepFails : public ::testing::TestWithParam<FailingCall> {};
+
+TEST_P(DragStepFails, AutomationErrorIsDroppedAndTheRestOfTheStepSkipped) {
+    const FailingCall& f = GetParam();
+    DragRig rig;
+    rig.startRunning();
+    rig.clickStop();
+    rig.down(100, 50);
+    rig.link.calls.clear();
+    const int shows = rig.view.shows;
+    rig.link.failOn(f.call);
+
+    rig.move(110, 60);
+
+    EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+    EXPECT_EQ(rig.view.shows, shows);
+    const Strings calls = rig.link.plainCalls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().rfind(f.call, 0), 0u)
+        << "a call after the failing one: " << calls.back();
+    Strings applied;
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+        if (calls[i].rfind("put ", 0) == 0) applied.push_back(calls[i]);
+    }
+    EXPECT_EQ(applied, f.applied);
+    EXPECT_EQ(rig.state().LastX, f.positionTaken ? 110 : 100);
+    EXPECT_EQ(rig.state().LastY, f.positionTaken ? 60 : 50);
+    EXPECT_TRUE(rig.state().Dragging);
+
+    // The next event tries again.
+    rig.link.beforeCall = nullptr;
+    rig.move(120, 70);
+    EXPECT_EQ(rig.view.shows, shows + 1);
+    EXPECT_EQ(rig.link.alive, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DragStepFails,
+    ::testing::Values(FailingCall{"get chart1.Rotation", false, {}},
+                      FailingCall{"get chart1.Elevation", false, {}},
+                      FailingCall{"put chart1.Rotation", true, {}},
+                      FailingCall{"put chart1.Elevation", true, {"put chart1.Rotation 28"}},
+                      FailingCall{"put chart2.Rotation",
+                                  true,
+                                  {"put chart1.Rotation 28", "put chart1.Elevation 17"}},
+                      FailingCall{"put chart2.Elevation",
+                                  true,
+                                  {"put chart1.Rotation 28", "put chart1.Elevation 17",
+                                   "put chart2.Rotation 30"}}));
+
+TEST(DragStep, AngleThatIsNoNumberIsShownAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        bool rotation;
+        std::int64_t value;  // 0 stands for "not a number"
+        std::string message;
+    };
+    for (const Case& c : {Case{"rotation not a number", true, 0, "Could not convert variant"},
+                          Case{"elevation out of range", false, std::int64_t{1} << 40,
+                               "Overflow while converting variant"}}) {
+        DragRig rig;
+        auto& angle = c.rotation ? rig.link.rotation[0] : rig.link.elevation[0];
+        angle = c.value == 0 ? std::nullopt : std::optional<std::int64_t>(c.value);
+        rig.down(100, 50);
+        rig.link.calls.clear();
+        rig.move(110, 50);
+        EXPECT_EQ(rig.errors, (Strings{c.message})) << c.what;
+        for (const std::string& call : rig.link.plainCalls()) {
+            EXPECT_NE(call.rfind("put ", 0), 0u) << c.what << ": " << call;
+        }
+        EXPECT_EQ(rig.state().LastX, 100) << c.what;
+    }
+}
+
+TEST(DragStep, NeedsAButtonDownOverThePreview) {
+    DragRig rig;
+    const std::size_t linked = rig.link.calls.size();
+    rig.move(110, 50);  // no button went down
+    EXPECT_EQ(rig.link.calls.size(), linked);
+
+    rig.down(100, 50);
+    rig.up(100, 50);
+    rig.move(120, 50);
+    EXPECT_EQ(rig.link.calls.size(), linked);
+
+    rig.down(100, 50);
+    rig.clickStart();  // re-linking ends the drag
+    const std::size_t relinked = rig.link.calls.size();
+    rig.move(130, 50);
+    EXPECT_EQ(rig.link.calls.size(), relinked);
+    EXPECT_EQ(rig.rotation(0), 30);
+}
+
+TEST(DragStep, DoesNothingWhileEitherChartIsMissing) {
+    fakes::ViewerRig unlinked;
+    unlinked.down(100, 50);
+    unlinked.move(150, 50);
+    EXPECT_TRUE(unlinked.link.calls.empty());
+    EXPECT_TRUE(unlinked.errors.empty());
+    EXPECT_EQ(unlinked.state().LastX, 100);
+
+    fakes::ViewerRig oneChart;
+    oneChart.link.chartObjects = 1;
+    oneChart.clickStart();
+    oneChart.down(100, 50);
+    const std::size_t calls = oneChart.link.calls.size();
+    oneChart.move(150, 50);
+    EXPECT_EQ(oneChart.link.calls.size(), calls);
+    EXPECT_EQ(oneChart.errors.size(), 1u);  // only the link's own error
+}
+
+TEST(DragArithmetic, AnglesFarOutOfRangeWrapWithoutOverflow) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    EXPECT_EQ(wrapRotation(kMax), kMax - 360);
+    EXPECT_EQ(wrapRotation(kMin), kMin + 360);
+    EXPECT_EQ(wrapElevation(kMin), kMin + 180);
+    EXPECT_EQ(travelDegrees(kMin, kMax), 858993459);
+    EXPECT_EQ(travelDegrees(kMax, kMin), -858993459);
+
+    DragRig rig;
+    rig.link.rotation[0] = kMax;
+    rig.down(0, 0);
+    rig.move(-100, 0);  // +20 degrees past the largest value wraps rather than overflows
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_EQ(rig.rotation(0), std::int64_t{kMin} + 19 + 360);
+}
+
+}  // namespace
+}  // namespace ocutwin
