@@ -1,0 +1,28 @@
+// The capture buffer as the Windows side makes it: a TBitmap, so that the screen copy and the
+// copy into the preview go through its canvas while the mix works on its rows.
+#pragma once
+
+#include "bitmap.h"
+#include "ports.h"
+
+namespace ocutwin {
+
+class BitmapCaptureBuffer final : public CaptureBuffer {
+  public:
+    BitmapCaptureBuffer(std::int32_t width, std::int32_t height) : bitmap_(width, height) {}
+
+    std::int32_t width() const override { return bitmap_.width(); }
+    std::int32_t height() const override { return bitmap_.height(); }
+    std::uint8_t* row(std::int32_t i) override { return bitmap_.row(i); }
+
+    TBitmap& bitmap() { return bitmap_; }
+    HDC canvasHandle() const { return bitmap_.canvasHandle(); }
+
+  private:
+    TBitmap bitmap_;
+};
+
+// The canvas of a buffer made by Win32ScreenPort; throws Exception for any other buffer.
+HDC canvasOf(CaptureBuffer& buffer);
+
+}  // namespace ocutwin

@@ -1,0 +1,23 @@
+// The viewer's screen port on the Windows API: the desktop and its DC, the foreground window's
+// rectangle, capture buffers backed by DIB sections and the block copy of the screen into them.
+#pragma once
+
+#include "ports.h"
+
+namespace ocutwin {
+
+class Win32ScreenPort final : public ScreenPort {
+  public:
+    WindowHandle desktopWindow() override;
+    DcHandle windowDc(WindowHandle window) override;
+    void releaseDc(WindowHandle window, DcHandle dc) override;
+    WindowHandle foregroundWindow() override;
+    ScreenRect windowRect(WindowHandle window) override;
+    // A BitmapCaptureBuffer; negative sizes count as 0.
+    std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override;
+    // BitBlt SRCCOPY into the buffer's canvas, then GdiFlush so that the rows hold the copy.
+    // Throws Exception when the buffer is not a BitmapCaptureBuffer.
+    void copyScreen(DcHandle dc, std::int32_t left, std::int32_t top, CaptureBuffer& into) override;
+};
+
+}  // namespace ocutwin
