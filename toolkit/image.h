@@ -1,0 +1,56 @@
+// The preview: a child window showing a 32-bit surface of its own size at its top-left corner,
+// unscaled. The program draws into the surface (showFrom or surfaceHandle) and asks for a
+// repaint; painting copies the surface and nothing else, so the preview never flickers.
+//
+// Mouse capture follows the left button only: a left drag released outside the window still
+// ends with onMouseUp (at coordinates outside the window, possibly negative), while a right or
+// middle button released outside delivers nothing.
+#pragma once
+
+#include "bitmap.h"
+#include "control.h"
+#include "mouse_input.h"
+
+#include <functional>
+#include <string>
+
+namespace ocutwin {
+
+class TImage : public TControl {
+  public:
+    // A visible child of parent at (0, 0) with size 0 x 0.
+    TImage(std::string name, HWND parent);
+
+    // The surface follows the new size (new pixels; the old picture is not kept).
+    void setBounds(int left, int top, int width, int height) override;
+    // Keeps the top-left corner.
+    void setSize(int width, int height);
+
+    // The drawing surface: always of the window's current size.
+    HDC surfaceHandle() const { return surface_.canvasHandle(); }
+    TBitmap& surface() { return surface_; }
+
+    // Repaint request for the whole window, without erasing.
+    void invalidate();
+    // Plain copy of the window's current size from source at (0, 0) into the surface at
+    // (0, 0), then invalidate().
+    void showFrom(HDC source);
+
+    // Positions are in the window's client coordinates.
+    std::function<void(MouseButton button, unsigned shiftState, int x, int y)> onMouseDown;
+    std::function<void(unsigned shiftState, int x, int y)> onMouseMove;
+    std::function<void(MouseButton button, unsigned shiftState, int x, int y)> onMouseUp;
+
+  protected:
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
+  private:
+    void resizeSurface(int width, int height);
+    void paint();
+    void buttonDown(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick);
+    void buttonUp(MouseButton button, WPARAM wp, LPARAM lp);
+
+    TBitmap surface_;
+};
+
+}  // namespace ocutwin
