@@ -102,6 +102,7 @@ class FakeScreen : public ScreenPort {
     std::int32_t lastCopyLeft = 0, lastCopyTop = 0;
     int lastCopyBuffer = 0;
     std::vector<std::string> faults;
+    std::vector<std::string> events;  // "buffer 2 freed", "DC 4099 released", in order
 
     void showWindow(WindowHandle window, ScreenRect rect) {
         foreground = window;
@@ -122,6 +123,7 @@ class FakeScreen : public ScreenPort {
         if (window != kDesktop) faults.push_back("DC released for a window other than the desktop");
         if (liveDcs.erase(dc) == 0) faults.push_back("release of a DC not held");
         releasedDcs.push_back(dc);
+        events.push_back("DC " + std::to_string(dc) + " released");
     }
 
     WindowHandle foregroundWindow() override { return foreground; }
@@ -171,6 +173,7 @@ inline FakeBuffer::FakeBuffer(FakeScreen& screen, std::int32_t width, std::int32
 
 inline FakeBuffer::~FakeBuffer() {
     --screen_.buffersAlive;
+    screen_.events.push_back("buffer " + std::to_string(serial_) + " freed");
 }
 
 inline std::uint8_t* FakeBuffer::row(std::int32_t i) {
