@@ -1,3 +1,116 @@
+// The stand-in spreadsheet: an out-of-process automation server that shows 3-D charts and
+// answers the object path the program walks, logging every call so tests can check what
+// arrived. Options are in README.md.
+#include <shellapi.h>
 #include <windows.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation_objects.h"
+#include "chart_window.h"
+#include "class_factory.h"
+#include "class_id.h"
+#include "com_registrations.h"
+#include "console_stop.h"
+#include "exceptions.h"
+#include "options.h"
+#include "progid_registration.h"
+#include "ready_file.h"
+#include "server_context.h"
+#include "text_convert.h"
+
+namespace {
+
+constexpr int kExitCodeBadOptions = 2;
+constexpr int kExitCodeFailed = 1;
+
+std::vector<std::wstring> commandLineArguments() {
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> args;
+    for (int i = 1; argv && i < count; ++i) args.emplace_back(argv[i]);
+    LocalFree(argv);
+    return args;
+}
+
+// A GUI program has no console of its own; a parent's standard error may still be there.
+void reportStartupError(const std::string& message, const std::wstring& logPath) {
+    const std::string text = "standin: " + message + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+              &written, nullptr);
+    if (!logPath.empty()) {
+        try {
+            standin::CallLog(logPath).line("error message=" + message);
+        } catch (const ocutwin::Exception&) {
+        }
+    }
+}
+
+standin::ComPtr<IUnknown> unknownOf(const standin::ComPtr<IDispatch>& object) {
+    IUnknown* unknown = nullptr;
+    object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
+    return standin::ComPtr<IUnknown>::adopt(unknown);
+}
+
+int runMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+int run(HINSTANCE instance, const standin::Options& options) {
+    using namespace standin;
+    const ComApartment com;
+    const auto context = std::make_shared<ServerContext>(
+        options, options.logPath.empty() ? CallLog() : CallLog(options.logPath));
+    ChartWindow window(instance, options, *context);
+    context->sheet.setChangeListener([&window] { window.repaintNow(); });
+    int exitCode = 0;
+    {
+        const ConsoleStop consoleStop(window.handle());
+        std::optional<ProgIdRegistration> progId;
+        if (options.registerProgId) progId.emplace(kProgId, kClassId, kDescription);
+        const ComPtr<IDispatch> application = makeApplication(context);
+        const ComPtr<IClassFactory> factory = makeApplicationFactory(unknownOf(application));
+        const ClassObjectRegistration classObject(factory.get(), kClassId);
+        const ActiveObjectRegistration active(application.get(), kClassId);
+        context->log.line("ready");
+        if (!options.readyPath.empty()) writeReadyFile(options.readyPath);
+        if (options.foreground) window.raise();
+
+        exitCode = runMessageLoop();
+        context->log.line("exit objects=" + std::to_string(context->live.count()));
+    }
+    context->sheet.setChangeListener(nullptr);
+    return exitCode;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    standin::Options options;
+    try {
+        options = standin::parseOptions(commandLineArguments());
+    } catch (const ocutwin::Exception& e) {
+        reportStartupError(e.message(), {});
+        return kExitCodeBadOptions;
+    }
+    try {
+        return run(instance, options);
+    } catch (const ocutwin::EOleSysError& e) {
+        char code[16];
+        wsprintfA(code, "%08lX", static_cast<unsigned long>(e.errorCode()));
+        reportStartupError(e.message() + " (0x" + code + ")", options.logPath);
+        return kExitCodeFailed;
+    } catch (const ocutwin::Exception& e) {
+        reportStartupError(e.message(), options.logPath);
+        return kExitCodeFailed;
+    }
+}

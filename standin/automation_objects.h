@@ -1,0 +1,24 @@
+// The object path a client walks: Application.ActiveSheet -> Worksheet.ChartObjects(i) ->
+// ChartObject.Chart -> Chart.Rotation / Chart.Elevation. Every get of an object hands out a
+// fresh wrapper, as the real application does.
+#pragma once
+
+#include <oaidl.h>
+
+#include <memory>
+
+#include "com_ptr.h"
+#include "server_context.h"
+
+namespace standin {
+
+ComPtr<IDispatch> makeApplication(std::shared_ptr<ServerContext> context);
+ComPtr<IDispatch> makeWorksheet(std::shared_ptr<ServerContext> context);
+// `chart` is 1-based and exists on the sheet.
+ComPtr<IDispatch> makeChartObject(std::shared_ptr<ServerContext> context, int chart);
+ComPtr<IDispatch> makeChart(std::shared_ptr<ServerContext> context, int chart);
+
+// Hands `object` to the caller's result, if the caller asked for one.
+void returnObject(VARIANT* result, ComPtr<IDispatch> object);
+
+}  // namespace standin

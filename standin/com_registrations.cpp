@@ -1,0 +1,36 @@
+#include "com_registrations.h"
+
+#include <oleauto.h>
+
+#include "exceptions.h"
+
+namespace standin {
+
+ActiveObjectRegistration::ActiveObjectRegistration(IUnknown* object, const CLSID& classId) {
+    const HRESULT hr = RegisterActiveObject(object, classId, ACTIVEOBJECT_STRONG, &cookie_);
+    if (FAILED(hr)) throw ocutwin::EOleSysError("RegisterActiveObject failed", hr);
+}
+
+ActiveObjectRegistration::~ActiveObjectRegistration() {
+    RevokeActiveObject(cookie_, nullptr);
+}
+
+ClassObjectRegistration::ClassObjectRegistration(IUnknown* factory, const CLSID& classId) {
+    registered_ = SUCCEEDED(
+        CoRegisterClassObject(classId, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_));
+}
+
+ClassObjectRegistration::~ClassObjectRegistration() {
+    if (registered_) CoRevokeClassObject(cookie_);
+}
+
+ComApartment::ComApartment() {
+    const HRESULT hr = CoInitialize(nullptr);
+    if (FAILED(hr)) throw ocutwin::EOleSysError("CoInitialize failed", hr);
+}
+
+ComApartment::~ComApartment() {
+    CoUninitialize();
+}
+
+}  // namespace standin

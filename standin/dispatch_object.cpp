@@ -1,0 +1,226 @@
+#include "dispatch_object.h"
+
+#include <oleauto.h>
+
+#include <new>
+#include <string>
+
+#include "text_convert.h"
+#include "variant_text.h"
+#include "variant_value.h"
+
+namespace standin {
+
+namespace {
+
+// What a real spreadsheet puts in scode for an application-defined failure.
+constexpr SCODE kApplicationError = static_cast<SCODE>(0x800A03EC);
+constexpr wchar_t kSource[] = L"Standin";
+
+bool sameNameNoCase(const wchar_t* a, const wchar_t* b) {
+    return CompareStringOrdinal(a, -1, b, -1, TRUE) == CSTR_EQUAL;
+}
+
+std::string joined(const std::vector<std::string>& items) {
+    if (items.empty()) return "-";
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += ',';
+        out += item;
+    }
+    return out;
+}
+
+// Exceptions must not leave a COM method: they would unwind through the stub's frames.
+template <class F>
+HRESULT guarded(F&& body) noexcept {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+}  // namespace
+
+HRESULT raiseException(EXCEPINFO* info, const std::wstring& description) {
+    if (info) {
+        *info = EXCEPINFO{};
+        info->bstrSource = SysAllocString(kSource);
+        info->bstrDescription = SysAllocString(description.c_str());
+        info->scode = kApplicationError;
+    }
+    return DISP_E_EXCEPTION;
+}
+
+DispatchObject::DispatchObject(std::shared_ptr<ServerContext> context, ObjectKind kind,
+                               std::vector<Member> members)
+    : context_(std::move(context)),
+      kind_(kind),
+      serial_(context_->live.added(kind)),
+      members_(std::move(members)) {}
+
+DispatchObject::~DispatchObject() {
+    context_->live.removed();
+}
+
+HRESULT DispatchObject::QueryInterface(REFIID iid, void** out) {
+    if (!out) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IDispatch) {
+        *out = static_cast<IDispatch*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG DispatchObject::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
+
+ULONG DispatchObject::Release() {
+    const LONG left = InterlockedDecrement(&references_);
+    // Objects are made by make() alone, so the last reference owns the allocation.
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+}
+
+HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
+    if (info) *info = nullptr;
+    return DISP_E_BADINDEX;
+}
+
+HRESULT DispatchObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
+                                      DISPID* ids) {
+    return guarded([&]() -> HRESULT {
+        delay();
+        HRESULT hr = S_OK;
+        std::vector<std::string> given;
+        if (iid != IID_NULL) {
+            hr = DISP_E_UNKNOWNINTERFACE;
+        } else if (!names || !ids || count == 0) {
+            hr = E_INVALIDARG;
+        } else {
+            const Member* found = nullptr;
+            for (const auto& m : members_) {
+                if (names[0] && sameNameNoCase(names[0], m.name)) found = &m;
+            }
+            ids[0] = found ? found->id : DISPID_UNKNOWN;
+            if (!found) hr = DISP_E_UNKNOWNNAME;
+            // No member has named parameters.
+            for (UINT i = 1; i < count; ++i) {
+                ids[i] = DISPID_UNKNOWN;
+                hr = DISP_E_UNKNOWNNAME;
+            }
+        }
+        if (names) {
+            for (UINT i = 0; i < count; ++i) given.push_back(names[i] ? toUtf8(names[i]) : "");
+        }
+        context().log.line("names obj=" + label() + " names=" + joined(given) +
+                           " count=" + std::to_string(count) + " lcid=" + std::to_string(lcid) +
+                           " hr=" + formatHresult(hr));
+        return hr;
+    });
+}
+
+HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
+                               VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+    return guarded([&]() -> HRESULT {
+        delay();
+        const Member* member = findMember(id);
+        HRESULT hr;
+        if (iid != IID_NULL) {
+            hr = DISP_E_UNKNOWNINTERFACE;
+        } else if (!params) {
+            hr = E_INVALIDARG;
+        } else if (!member) {
+            hr = DISP_E_MEMBERNOTFOUND;
+        } else {
+            hr = dispatchCall(member, flags, *params, result, exception, argError);
+        }
+        logInvoke(id, member, flags, lcid, params, hr);
+        return hr;
+    });
+}
+
+HRESULT DispatchObject::dispatchCall(const Member* member, WORD flags, const DISPPARAMS& params,
+                                     VARIANT* result, EXCEPINFO* exception, UINT* argError) {
+    if (params.cArgs > 0 && !params.rgvarg) return E_INVALIDARG;
+    if (params.cNamedArgs > 0 && !params.rgdispidNamedArgs) return E_INVALIDARG;
+    if (flags & DISPATCH_PROPERTYGET) {
+        if (params.cNamedArgs != 0) return DISP_E_NONAMEDARGS;
+        if (params.cArgs != member->getArgCount) return DISP_E_BADPARAMCOUNT;
+        return get(*member, params.rgvarg, result, exception, argError);
+    }
+    if (flags & DISPATCH_PROPERTYPUT) {
+        if (!member->writable) return DISP_E_MEMBERNOTFOUND;
+        if (params.cNamedArgs == 0) return DISP_E_PARAMNOTOPTIONAL;
+        if (params.cNamedArgs != 1 || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
+        if (params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
+            if (argError) *argError = 0;
+            return DISP_E_PARAMNOTFOUND;
+        }
+        return put(*member, params.rgvarg[0], exception, argError);
+    }
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT DispatchObject::put(const Member&, const VARIANT&, EXCEPINFO*, UINT*) {
+    return DISP_E_MEMBERNOTFOUND;
+}
+
+HRESULT DispatchObject::intArgument(const VARIANT& arg, UINT position, int& out, UINT* argError) {
+    Variant converted;
+    const HRESULT hr = VariantChangeType(converted.get(), const_cast<VARIANT*>(&arg), 0, VT_I4);
+    if (FAILED(hr)) {
+        if (argError) *argError = position;
+        return hr;
+    }
+    out = V_I4(converted.get());
+    return S_OK;
+}
+
+const Member* DispatchObject::findMember(DISPID id) const {
+    for (const auto& m : members_) {
+        if (m.id == id) return &m;
+    }
+    return nullptr;
+}
+
+void DispatchObject::logInvoke(DISPID id, const Member* member, WORD flags, LCID lcid,
+                               const DISPPARAMS* params, HRESULT hr) const {
+    std::vector<std::string> args;
+    std::vector<std::string> named;
+    if (params && params->rgvarg) {
+        for (UINT i = 0; i < params->cArgs; ++i) args.push_back(describeVariant(params->rgvarg[i]));
+    }
+    if (params && params->rgdispidNamedArgs) {
+        for (UINT i = 0; i < params->cNamedArgs; ++i) {
+            named.push_back(std::to_string(params->rgdispidNamedArgs[i]));
+        }
+    }
+    context().log.line("invoke obj=" + label() + " dispid=" + std::to_string(id) +
+                       " member=" + (member ? toUtf8(member->name) : std::string("?")) +
+                       " flags=" + std::to_string(flags) + " lcid=" + std::to_string(lcid) +
+                       " argc=" + std::to_string(params ? params->cArgs : 0) + " args=" +
+                       joined(args) + " named=" + joined(named) + " hr=" + formatHresult(hr));
+}
+
+std::string DispatchObject::label() const {
+    return std::string(kindName(kind_)) + "#" + std::to_string(serial_);
+}
+
+void DispatchObject::delay() const {
+    if (const int ms = context().sheet.delayMs(); ms > 0) Sleep(static_cast<DWORD>(ms));
+}
+
+}  // namespace standin

@@ -1,0 +1,91 @@
+#include "options.h"
+
+#include <climits>
+
+#include "exceptions.h"
+#include "parse_text.h"
+#include "text_convert.h"
+
+namespace standin {
+
+namespace {
+
+constexpr int kMaxDelayMs = 600'000;
+constexpr int kMaxWindowSize = 16'000;
+
+std::vector<int> parseAngles(const std::string& text, int min, int max, const char* what) {
+    const auto parts = split(text, ',');
+    if (parts.size() > static_cast<size_t>(kMaxCharts)) {
+        throw ocutwin::EConvertError(std::string(what) + ": at most 3 values");
+    }
+    std::vector<int> angles;
+    for (const auto part : parts) angles.push_back(parseInt(part, min, max, what));
+    return angles;
+}
+
+WindowPlacement parseWindow(const std::string& text) {
+    const auto parts = split(text, ',');
+    if (parts.size() != 4) throw ocutwin::EConvertError("--window: expected X,Y,W,H");
+    WindowPlacement w;
+    w.x = parseInt(parts[0], -kMaxWindowSize, kMaxWindowSize, "--window X");
+    w.y = parseInt(parts[1], -kMaxWindowSize, kMaxWindowSize, "--window Y");
+    w.width = parseInt(parts[2], 1, kMaxWindowSize, "--window W");
+    w.height = parseInt(parts[3], 1, kMaxWindowSize, "--window H");
+    return w;
+}
+
+// Missing angles take the default; extra ones beyond the chart count are ignored.
+std::vector<int> perChart(std::vector<int> given, int charts, int fallback) {
+    given.resize(static_cast<size_t>(kMaxCharts), fallback);
+    given.resize(static_cast<size_t>(charts));
+    return given;
+}
+
+}  // namespace
+
+Options parseOptions(const std::vector<std::wstring>& args) {
+    Options o;
+    std::vector<int> rotations;
+    std::vector<int> elevations;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string name = toUtf8(args[i]);
+        const auto value = [&]() -> std::wstring {
+            if (i + 1 >= args.size()) throw ocutwin::EConvertError(name + ": value missing");
+            return args[++i];
+        };
+        if (name == "--register") {
+            o.registerProgId = true;
+        } else if (name == "--charts") {
+            o.charts = parseInt(toUtf8(value()), 0, kMaxCharts, name);
+        } else if (name == "--rotation") {
+            rotations = parseAngles(toUtf8(value()), 0, 360, "--rotation");
+        } else if (name == "--elevation") {
+            elevations = parseAngles(toUtf8(value()), -90, 90, "--elevation");
+        } else if (name == "--read") {
+            o.reads.push_back(parseReadOverride(toUtf8(value())));
+        } else if (name == "--refuse-puts") {
+            o.refusePuts = true;
+        } else if (name == "--delay-ms") {
+            o.delayMs = parseInt(toUtf8(value()), 0, kMaxDelayMs, name);
+        } else if (name == "--window") {
+            o.window = parseWindow(toUtf8(value()));
+        } else if (name == "--borderless") {
+            o.borderless = true;
+        } else if (name == "--log") {
+            o.logPath = value();
+        } else if (name == "--ready") {
+            o.readyPath = value();
+        } else if (name == "--foreground") {
+            o.foreground = true;
+        } else if (name == "--exit-after-ms") {
+            o.exitAfterMs = parseInt(toUtf8(value()), 1, INT_MAX, name);
+        } else {
+            throw ocutwin::EConvertError("unknown option '" + name + "'");
+        }
+    }
+    o.rotations = perChart(std::move(rotations), o.charts, kDefaultRotation);
+    o.elevations = perChart(std::move(elevations), o.charts, kDefaultElevation);
+    return o;
+}
+
+}  // namespace standin

@@ -1,0 +1,94 @@
+#include "progid_registration.h"
+
+#include <objbase.h>
+
+#include "exceptions.h"
+
+namespace standin {
+
+namespace {
+
+std::wstring classIdText(const CLSID& classId) {
+    wchar_t text[40] = {};
+    StringFromGUID2(classId, text, 40);
+    return text;
+}
+
+std::optional<std::wstring> defaultValue(HKEY key) {
+    DWORD type = 0;
+    DWORD bytes = 0;
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, nullptr, &bytes) != ERROR_SUCCESS ||
+        type != REG_SZ) {
+        return std::nullopt;
+    }
+    std::wstring value(bytes / sizeof(wchar_t) + 1, L'\0');
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
+                         &bytes) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    value.resize(wcsnlen(value.c_str(), value.size()));
+    return value;
+}
+
+void setDefault(HKEY key, const std::wstring& value) {
+    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+}  // namespace
+
+ProgIdRegistration::ProgIdRegistration(const std::wstring& progId, const CLSID& classId,
+                                       const std::wstring& description) {
+    const std::wstring classes = L"Software\\Classes";
+    const std::wstring clsid = classIdText(classId);
+    bool anyRoot = false;
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        const bool ok = write(root, classes, std::nullopt) &&
+                        write(root, classes + L"\\" + progId, description) &&
+                        write(root, classes + L"\\" + progId + L"\\CLSID", clsid) &&
+                        write(root, classes + L"\\CLSID", std::nullopt) &&
+                        write(root, classes + L"\\CLSID\\" + clsid, description) &&
+                        write(root, classes + L"\\CLSID\\" + clsid + L"\\ProgID", progId);
+        anyRoot = anyRoot || ok;
+    }
+    if (!anyRoot) throw ocutwin::Exception("cannot write the class-name registration");
+}
+
+ProgIdRegistration::~ProgIdRegistration() {
+    for (auto it = written_.rbegin(); it != written_.rend(); ++it) {
+        if (it->created) {
+            RegDeleteKeyW(it->root, it->path.c_str());
+            continue;
+        }
+        HKEY key = nullptr;
+        if (RegOpenKeyExW(it->root, it->path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
+            continue;
+        }
+        if (it->previousDefault) {
+            setDefault(key, *it->previousDefault);
+        } else {
+            RegDeleteValueW(key, nullptr);
+        }
+        RegCloseKey(key);
+    }
+}
+
+bool ProgIdRegistration::write(HKEY root, const std::wstring& path,
+                               const std::optional<std::wstring>& value) {
+    HKEY key = nullptr;
+    DWORD disposition = 0;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                        &key, &disposition) != ERROR_SUCCESS) {
+        return false;
+    }
+    const bool created = disposition == REG_CREATED_NEW_KEY;
+    // A key that was there and whose value we leave alone needs nothing at exit.
+    if (created || value) {
+        written_.push_back({root, path, created, created ? std::nullopt : defaultValue(key)});
+    }
+    if (value) setDefault(key, *value);
+    RegCloseKey(key);
+    return true;
+}
+
+}  // namespace standin

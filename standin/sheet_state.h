@@ -1,0 +1,56 @@
+// The workbook's one sheet as the automation objects see it: the stored angles of each chart and
+// the knobs tests turn at run time (read overrides, refused puts, delay).
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "options.h"
+#include "read_override.h"
+
+namespace standin {
+
+struct ChartAngles {
+    int rotation = kDefaultRotation;
+    int elevation = kDefaultElevation;
+};
+
+constexpr int kMinRotation = 0;
+constexpr int kMaxRotation = 360;
+constexpr int kMinElevation = -90;
+constexpr int kMaxElevation = 90;
+
+class SheetState {
+  public:
+    explicit SheetState(const Options& options);
+
+    int chartCount() const { return static_cast<int>(charts_.size()); }
+    bool hasChart(int chart) const { return chart >= 1 && chart <= chartCount(); }
+    // `chart` is 1-based and must exist.
+    ChartAngles angles(int chart) const { return charts_.at(static_cast<size_t>(chart - 1)); }
+    void setAngles(int chart, ChartAngles angles);
+    const std::vector<ChartAngles>& allAngles() const { return charts_; }
+
+    // The value a get answers instead of the stored angle, if one is set; the latest wins.
+    std::optional<ReadValue> readOverride(int chart, ChartProperty property) const;
+    void addReadOverride(ReadOverride read) { reads_.push_back(std::move(read)); }
+    void clearReadOverrides() { reads_.clear(); }
+
+    bool refusePuts() const { return refusePuts_; }
+    void setRefusePuts(bool refuse) { refusePuts_ = refuse; }
+    int delayMs() const { return delayMs_; }
+    void setDelayMs(int ms) { delayMs_ = ms; }
+
+    // Called after every change of an angle (the window repaints from it).
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+  private:
+    std::vector<ChartAngles> charts_;
+    std::vector<ReadOverride> reads_;
+    bool refusePuts_;
+    int delayMs_;
+    std::function<void()> listener_;
+};
+
+}  // namespace standin
