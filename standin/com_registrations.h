@@ -3,8 +3,9 @@
 // (what CoCreateInstance would find).
 #pragma once
 
-#include <objbase.h>
 #include <windows.h>
+
+#include <objbase.h>
 
 namespace standin {
 

@@ -4,8 +4,9 @@
 // among the live objects. Derived objects only answer gets and puts of their members.
 #pragma once
 
-#include <oaidl.h>
 #include <windows.h>
+
+#include <oaidl.h>
 
 #include <memory>
 #include <string>

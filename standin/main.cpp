@@ -1,8 +1,9 @@
 // The stand-in spreadsheet: an out-of-process automation server that shows 3-D charts and
 // answers the object path the program walks, logging every call so tests can check what
 // arrived. Options are in README.md.
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include <memory>
 #include <optional>

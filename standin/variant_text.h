@@ -1,8 +1,9 @@
 // How values appear in the log: VT_I4:30, VT_R8:20.5, VT_BSTR:abc, VT_NULL, VT_BYREF|VT_I4:7.
 #pragma once
 
-#include <oaidl.h>
 #include <windows.h>
+
+#include <oaidl.h>
 
 #include <string>
 

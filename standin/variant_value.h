@@ -1,8 +1,9 @@
 // Owns one VARIANT: initialised on construction, cleared on destruction.
 #pragma once
 
-#include <oleauto.h>
 #include <windows.h>
+
+#include <oleauto.h>
 
 namespace standin {
 

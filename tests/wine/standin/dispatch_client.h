@@ -3,8 +3,9 @@
 // for the test to check.
 #pragma once
 
-#include <oaidl.h>
 #include <windows.h>
+
+#include <oaidl.h>
 
 #include <optional>
 #include <string>
