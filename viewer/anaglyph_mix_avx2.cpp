@@ -1,5 +1,6 @@
-// AVX2 kernel: eight pixels a block, the same three-load byte blend as the SSE2 one. Kept free
-// of spills: 64-bit Windows GCC does not align the stack for 32-byte spills.
+// AVX2 kernel: eight pixels a vector, each a byte blend of three loads (its own fourth bytes,
+// the red source, the cyan source); no shuffle needed. Kept free of vector spills, also with the
+// eight registers of 32-bit code: 64-bit Windows GCC does not align the stack for them.
 #if defined(__x86_64__) || defined(__i386__)
 
 #include <immintrin.h>
@@ -8,27 +9,46 @@
 
 namespace ocutwin::mix_detail {
 
+namespace {
+
+struct Masks {
+    __m256i red;
+    __m256i blueGreen;
+};
+
+// Pixels [0, 8) at dst: all three loads happen before the store, so a source that lies in the
+// same eight pixels (small shift, small halfWidth) is read as captured.
+inline void mixVector(std::uint8_t* dst, std::int32_t cyanOffset, std::int32_t redOffset,
+                      const Masks& masks) {
+    const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    const __m256i red = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + redOffset));
+    const __m256i cyan = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + cyanOffset));
+    const __m256i mixed =
+        _mm256_blendv_epi8(_mm256_blendv_epi8(own, red, masks.red), cyan, masks.blueGreen);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), mixed);
+}
+
+}  // namespace
+
 void mixRowsAvx2(std::uint8_t* const* rows, std::int32_t height, std::int32_t halfWidth,
                  std::int32_t cyanOffset, std::int32_t redOffset) {
-    constexpr std::int32_t block = 8;
-    const __m256i blueGreenMask = _mm256_set1_epi32(0x0000FFFF);
-    const __m256i redMask = _mm256_set1_epi32(0x00FF0000);
-    const __m256i fourthMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const Masks masks{_mm256_set1_epi32(0x00FF0000), _mm256_set1_epi32(0x0000FFFF)};
     for (std::int32_t i = 0; i < height; ++i) {
         std::uint8_t* const row = rows[i];
+        // The hardware prefetcher loses both streams at every row start: fetch the next row's
+        // two streams (left half, cyan source) one row ahead, a cache line each per step.
+        const std::uint8_t* const next = i + 1 < height ? rows[i + 1] : row;
         std::int32_t j = 0;
-        for (; j <= halfWidth - block; j += block) {
-            std::uint8_t* const dst = row + std::ptrdiff_t{4} * j;
-            const __m256i own = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
-            const __m256i cyan =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + cyanOffset));
-            const __m256i red =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + redOffset));
-            const __m256i mixed =
-                _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(cyan, blueGreenMask),
-                                                _mm256_and_si256(red, redMask)),
-                                _mm256_and_si256(own, fourthMask));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), mixed);
+        for (; j <= halfWidth - 16; j += 16) {
+            const std::ptrdiff_t at = std::ptrdiff_t{4} * j;
+            _mm_prefetch(reinterpret_cast<const char*>(next + at), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(next + at + cyanOffset), _MM_HINT_T0);
+            mixVector(row + at, cyanOffset, redOffset, masks);
+            mixVector(row + at + 32, cyanOffset, redOffset, masks);
+        }
+        if (j <= halfWidth - 8) {
+            mixVector(row + std::ptrdiff_t{4} * j, cyanOffset, redOffset, masks);
+            j += 8;
         }
         mixPixelsScalar(row, j, halfWidth, cyanOffset, redOffset);
     }
