@@ -6,8 +6,9 @@
 // skipped (the next move carries the travel); a start-delay tick and a "Start" click are
 // deferred and run, in the order they came, once the outermost handler is done; a close is
 // refused (FormClose returns false) and requested again through the close-request callback
-// once the handler is done. So no tick runs inside a drag step, no handler inside a set-up,
-// no reference is replaced under a call that uses it, and nothing runs on a freed buffer.
+// once the handler is done. A button going down or up and "Stop" only set a field or a timer
+// and run as they come. So no tick runs inside a drag step, no handler inside a set-up, no
+// reference is replaced under a call that uses it, and nothing runs on a freed buffer.
 #pragma once
 
 #include <cstdint>
