@@ -3,7 +3,11 @@
 # and stops every process it started, by process id, when the command ends, fails or is
 # interrupted. Two runs never share a display, a prefix or a wineserver.
 #
-#   wine-harness.sh [--arch win32|win64] [--screen WxH] [--dir DIR] [--keep] -- command args...
+#   wine-harness.sh [--arch win32|win64] [--screen WxH] [--dir DIR] [--keep]
+#                   [--display-from-env] -- command args...
+#
+# --display-from-env runs on the display in $DISPLAY (a user's desktop, for the demo) instead of
+# a private Xvfb; without a $DISPLAY it makes the private one as usual.
 #
 # The command sees DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and OCUTWIN_RUN_DIR (a scratch
 # folder of this run). It is not run through a shell.
@@ -13,12 +17,14 @@ arch=win32
 screen=1280x1024
 dir="${OCUTWIN_HARNESS_DIR:-$PWD}"
 keep=0
+use_env_display=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --arch) arch=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
     --dir) dir=$2; shift 2 ;;
     --keep) keep=1; shift ;;
+    --display-from-env) use_env_display=1; shift ;;
     --) shift; break ;;
     *) echo "wine-harness: unknown option $1" >&2; exit 2 ;;
   esac
@@ -58,17 +64,21 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-# A free display number, chosen by the server itself.
-exec {fd}>"$run_dir/display"
-Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {fd}>&-
-for _ in $(seq 1 100); do
-  [ -s "$run_dir/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb failed" >&2; cat "$run_dir/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-export DISPLAY=":$(head -n1 "$run_dir/display")"
+if [ "$use_env_display" -eq 1 ] && [ -n "${DISPLAY:-}" ]; then
+  export DISPLAY
+else
+  # A free display number, chosen by the server itself.
+  exec {fd}>"$run_dir/display"
+  Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec {fd}>&-
+  for _ in $(seq 1 100); do
+    [ -s "$run_dir/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb failed" >&2; cat "$run_dir/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n1 "$run_dir/display")"
+fi
 
 # The prefix: made quietly, no window decorations from a window manager we do not have,
 # and the form's Japanese font name mapped to an installed one.

@@ -199,7 +199,7 @@ def test_a_left_drag_released_outside_the_preview_ends_the_drag(pair):
     x, y = origin(app)
     xinput.move(x, y)
     xinput.down(xinput.LEFT)
-    xinput.move(*flows.PARK)
+    xinput.move(*flows.park_point())
     xinput.up(xinput.LEFT)
     assert not moves_turn_charts(app, standin)
 
@@ -209,7 +209,7 @@ def test_a_right_drag_released_outside_leaves_the_drag_on_until_a_button_up_over
     x, y = origin(app)
     xinput.move(x, y)
     xinput.down(xinput.RIGHT)
-    xinput.move(*flows.PARK)
+    xinput.move(*flows.park_point())
     xinput.up(xinput.RIGHT)
     assert moves_turn_charts(app, standin), "the drag ended although no button-up reached it"
     xinput.click(x, y, xinput.RIGHT)

@@ -2,12 +2,12 @@
 needs a screen of that size: the test runs itself again in a harness run of its own."""
 
 import os
-import subprocess
 import sys
 
 import pytest
 
 from ocutwin_e2e import paths, wintool
+from ocutwin_e2e.processes import run_to_end
 
 SMALL = (800, 600)
 
@@ -26,11 +26,10 @@ def test_first_show_centred_on_800_by_600(request, tmp_path):
     if os.environ.get("OCUTWIN_E2E_NESTED"):
         pytest.fail(f"the nested run did not get an {SMALL} screen")
     env = dict(os.environ, OCUTWIN_E2E_NESTED="1")
-    done = subprocess.run(
-        ["bash", str(paths.HARNESS), "--screen", "%dx%d" % SMALL, "--dir", str(tmp_path), "--",
+    rc, out, err = run_to_end(
+        ["bash", paths.HARNESS, "--screen", "%dx%d" % SMALL, "--dir", tmp_path, "--",
          sys.executable, "-m", "pytest", "-p", "no:cacheprovider", "-q",
-         f"{__file__}::test_first_show_centred_on_800_by_600",
-         "--basetemp", str(tmp_path / "nested")],
-        env=env, capture_output=True, text=True, timeout=300)
-    assert done.returncode == 0, done.stdout[-3000:] + done.stderr[-3000:]
-    assert "1 passed" in done.stdout
+         f"{__file__}::test_first_show_centred_on_800_by_600", "--basetemp", tmp_path / "nested"],
+        timeout=300, env=env)
+    assert rc == 0, out[-3000:] + err[-3000:]
+    assert "1 passed" in out

@@ -86,7 +86,7 @@ def test_shift_text_at_set_up(pair, text, outcome):
         assert box is not None, f"{text!r} gave no error box"
         assert box["text"] == value
         assert box["title"] == APP_TITLE
-        assert box["error_icon"]
+        assert box["icon"] == "error"
         assert app.process.alive()
 
 

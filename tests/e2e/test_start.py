@@ -35,7 +35,7 @@ def test_start_without_spreadsheet_shows_system_text_and_carries_on(
     assert box is not None, "no error box after Start without a spreadsheet"
     assert box["text"] == expected
     assert box["title"] == APP_TITLE
-    assert box["error_icon"]
+    assert box["icon"] == "error"
     assert box["buttons"] == "OK"
     app.msgbox(press=True)
 

@@ -1,12 +1,12 @@
 """Steps that several tests and the demo share: start the anaglyph, read the preview."""
 
+import functools
 import time
 
 from . import anaglyph, screen, wintool, xinput
 from .processes import wait_until
 
 START_DELAY = 3.0
-PARK = (1270, 1010)  # where the pointer waits, clear of both windows on a 1280 x 1024 screen
 
 IMAGE_CLASS = "OcutwinImage"
 SCROLL_BOX_CLASS = "OcutwinScrollBox"
@@ -37,8 +37,15 @@ def start_anaglyph(app, standin, timeout=8.0):
     return app.wait_size(*expected_window_size(standin.window_rect), timeout=timeout)
 
 
+@functools.lru_cache(maxsize=None)
+def park_point():
+    """Where the pointer waits: the screen's bottom-right corner, clear of both windows."""
+    width, height = wintool.screen_size()
+    return width - 10, height - 10
+
+
 def park_pointer():
-    xinput.move(*PARK)
+    xinput.move(*park_point())
 
 
 def preview_rects(app):

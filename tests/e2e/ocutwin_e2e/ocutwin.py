@@ -1,10 +1,21 @@
 """The real ocutwin.exe as a test sees it: its process, main window and controls."""
 
+from pathlib import Path
+
 from . import paths, screen, wintool, xinput
 from .processes import WineProcess, wait_until
 
 TITLE_END = "::Ocutwin"
-APP_TITLE = "Ocutwin"  # the caption of its error boxes: the executable's name
+
+
+def app_title(exe=None):
+    """The caption of its error boxes: the executable's name up to its first ".", every
+    character after the first lower-cased."""
+    name = Path(exe or paths.OCUTWIN_EXE).name.split(".")[0]
+    return name[:1] + name[1:].lower()
+
+
+APP_TITLE = app_title()
 
 
 class Ocutwin:

@@ -7,6 +7,7 @@ program and its return code is the program's exit code.
 import os
 import signal
 import subprocess
+import tempfile
 import time
 
 
@@ -63,3 +64,16 @@ def wait_until(predicate, timeout, interval=0.1, what="condition"):
         if time.monotonic() >= deadline:
             raise TimeoutError(f"timed out after {timeout} s waiting for {what}")
         time.sleep(interval)
+
+
+def run_to_end(command, timeout, env=None):
+    """Runs a command to its end; returns (exit code, stdout, stderr) as text. Output goes
+    through files, not pipes: a Wine service that the command happens to start (the desktop
+    process) inherits the output handles and would hold a pipe open long after the end."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        done = subprocess.run([str(c) for c in command], stdin=subprocess.DEVNULL, stdout=out,
+                              stderr=err, timeout=timeout, env=env)
+        out.seek(0)
+        err.seek(0)
+        return (done.returncode, out.read().decode("utf-8", "replace"),
+                err.read().decode("utf-8", "replace"))

@@ -4,9 +4,9 @@ Every command prints one JSON object per line; a non-zero exit means "not found"
 """
 
 import json
-import subprocess
 
 from . import paths
+from .processes import run_to_end
 
 # Hit-test codes of WM_NCHITTEST.
 HTCAPTION = 2
@@ -18,19 +18,11 @@ class WinToolError(RuntimeError):
 
 
 def run(*args, check=True, timeout=60):
-    done = subprocess.run(
-        ["wine", str(paths.WINTOOL_EXE), *[str(a) for a in args]],
-        stdin=subprocess.DEVNULL,
-        capture_output=True,
-        timeout=timeout,
-    )
-    lines = [json.loads(l) for l in done.stdout.decode("utf-8").splitlines() if l.startswith("{")]
-    if check and done.returncode != 0:
-        raise WinToolError(
-            f"wintool {' '.join(map(str, args))} -> {done.returncode}: "
-            f"{done.stderr.decode('utf-8', 'replace').strip()}"
-        )
-    return done.returncode, lines
+    rc, stdout, stderr = run_to_end(["wine", paths.WINTOOL_EXE, *args], timeout)
+    lines = [json.loads(l) for l in stdout.splitlines() if l.startswith("{")]
+    if check and rc != 0:
+        raise WinToolError(f"wintool {' '.join(map(str, args))} -> {rc}: {stderr.strip()}")
+    return rc, lines
 
 
 def _criteria(title=None, title_end=None, cls=None, pid=None, hidden=False):

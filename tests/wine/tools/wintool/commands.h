@@ -1,5 +1,5 @@
 // The commands, grouped by file: windows (find, wait-window, children, rect, client-origin,
-// foreground, screen), input (settext, post, send), msgbox, process (resources, hrtext) and
+// foreground, screen, hit), input (settext, post, send), msgbox, process (resources, hrtext) and
 // standin. Each returns the process exit code: 0 done, 1 not found or refused.
 #pragma once
 
@@ -14,6 +14,7 @@ int rectCommand(int argc, wchar_t** argv);
 int clientOriginCommand(int argc, wchar_t** argv);
 int foregroundCommand(int argc, wchar_t** argv);
 int screenCommand(int argc, wchar_t** argv);
+int hitCommand(int argc, wchar_t** argv);
 
 int setTextCommand(int argc, wchar_t** argv);
 int postCommand(int argc, wchar_t** argv);

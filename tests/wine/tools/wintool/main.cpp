@@ -21,14 +21,16 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {L"find", wintool::findCommand, "find [--title T] [--class C] [--pid P] [--hidden]"},
+    {L"find", wintool::findCommand,
+     "find [--title T] [--title-end T] [--class C] [--pid P] [--hidden]"},
     {L"wait-window", wintool::waitWindowCommand,
-     "wait-window [--title T] [--class C] [--pid P] [--timeout-ms N]"},
+     "wait-window [--title T] [--title-end T] [--class C] [--pid P] [--timeout-ms N]"},
     {L"children", wintool::childrenCommand, "children HWND"},
     {L"rect", wintool::rectCommand, "rect HWND"},
     {L"client-origin", wintool::clientOriginCommand, "client-origin HWND"},
     {L"foreground", wintool::foregroundCommand, "foreground [HWND]"},
     {L"screen", wintool::screenCommand, "screen"},
+    {L"hit", wintool::hitCommand, "hit HWND HITTEST-CODE"},
     {L"settext", wintool::setTextCommand, "settext HWND TEXT"},
     {L"post", wintool::postCommand, "post HWND MSG WPARAM LPARAM"},
     {L"send", wintool::sendCommand, "send HWND MSG WPARAM LPARAM"},

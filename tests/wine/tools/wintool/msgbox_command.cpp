@@ -4,6 +4,7 @@
 
 #include "args.h"
 #include "commands.h"
+#include "icon_match.h"
 #include "output.h"
 #include "window_query.h"
 
@@ -14,24 +15,18 @@ constexpr ULONG_PTR kSsTypeMask = 0x1F;
 
 struct BoxParts {
     std::wstring text;
-    bool hasIcon = false;
-    bool errorIcon = false;
+    std::wstring icon;  // which system icon, "" for none or another
     HWND ok = nullptr;
     std::wstring buttons;
 };
 
 BoxParts partsOf(HWND box) {
     BoxParts parts;
-    const HICON errorIcon = LoadIconW(nullptr, IDI_ERROR);
     for (HWND child : descendants(box)) {
         const std::wstring cls = windowClass(child);
         if (_wcsicmp(cls.c_str(), L"Static") == 0) {
             if ((GetWindowLongW(child, GWL_STYLE) & kSsTypeMask) == SS_ICON) {
-                parts.hasIcon = true;
-                DWORD_PTR icon = 0;
-                SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
-                                    &icon);
-                parts.errorIcon = reinterpret_cast<HICON>(icon) == errorIcon;
+                parts.icon = systemIconShown(child);
             } else {
                 const std::wstring t = windowText(child);
                 if (!t.empty()) parts.text += parts.text.empty() ? t : L"\n" + t;
@@ -68,8 +63,7 @@ int msgboxCommand(int argc, wchar_t** argv) {
     describe(line, box);
     line.text("text", parts.text)
         .text("buttons", parts.buttons)
-        .flag("icon", parts.hasIcon)
-        .flag("error_icon", parts.errorIcon)
+        .text("icon", parts.icon)
         .handle("owner", owner)
         .number("count", static_cast<long long>(boxes.size()))
         .print();

@@ -43,7 +43,13 @@ BOOL CALLBACK collectTopLevel(HWND window, LPARAM param) {
     if (!f.includeHidden && !IsWindowVisible(window)) return TRUE;
     if (f.pid != 0 && windowProcess(window) != f.pid) return TRUE;
     if (!f.className.empty() && windowClass(window) != f.className) return TRUE;
-    if (!f.title.empty() && windowText(window) != f.title) return TRUE;
+    if (!f.title.empty() || !f.titleEnd.empty()) {
+        const std::wstring title = windowText(window);
+        if (!f.title.empty() && title != f.title) return TRUE;
+        if (title.size() < f.titleEnd.size() ||
+            title.compare(title.size() - f.titleEnd.size(), f.titleEnd.size(), f.titleEnd) != 0)
+            return TRUE;
+    }
     search.found.push_back(window);
     return TRUE;
 }

@@ -18,6 +18,7 @@ DWORD windowProcess(HWND window);
 // Visible top-level windows (or every one, when includeHidden) matching the non-empty criteria.
 struct WindowFilter {
     std::wstring title;
+    std::wstring titleEnd;  // the title ends with this
     std::wstring className;
     DWORD pid = 0;
     bool includeHidden = false;

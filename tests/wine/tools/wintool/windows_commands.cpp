@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+
 #include "args.h"
 #include "commands.h"
 #include "output.h"
@@ -11,11 +14,12 @@ namespace {
 WindowFilter filterFrom(const Args& args) {
     WindowFilter f;
     f.title = args.option(L"title");
+    f.titleEnd = args.option(L"title-end");
     f.className = args.option(L"class");
     f.pid = static_cast<DWORD>(args.number(L"pid", 0));
     f.includeHidden = args.has(L"hidden");
-    if (f.title.empty() && f.className.empty() && f.pid == 0)
-        throw UsageError("give --title, --class or --pid");
+    if (f.title.empty() && f.titleEnd.empty() && f.className.empty() && f.pid == 0)
+        throw UsageError("give --title, --title-end, --class or --pid");
     return f;
 }
 
@@ -113,6 +117,40 @@ int screenCommand(int, wchar_t**) {
     JsonLine()
         .number("width", GetSystemMetrics(SM_CXSCREEN))
         .number("height", GetSystemMetrics(SM_CYSCREEN))
+        .print();
+    return 0;
+}
+
+// Where on a window the system would see a given hit-test code (HTCLOSE for the close box,
+// HTCAPTION...): the centre of the band of screen points, sampled every 2 pixels, whose
+// WM_NCHITTEST answers that code. A window draws its own frame under Wine without a window
+// manager, so asking the window is the only way to know where it put its buttons.
+int hitCommand(int argc, wchar_t** argv) {
+    const Args args(argc, argv);
+    const HWND window = args.window(0);
+    const auto code = static_cast<LRESULT>(args.numberAt(1, "hit-test code"));
+    RECT r{};
+    if (!IsWindow(window) || !GetWindowRect(window, &r)) return 1;
+    RECT found{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    for (LONG y = r.top; y < r.bottom; y += 2) {
+        for (LONG x = r.left; x < r.right; x += 2) {
+            DWORD_PTR answer = 0;
+            if (!SendMessageTimeoutW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y), SMTO_ABORTIFHUNG,
+                                     kMessageTimeoutMs, &answer))
+                return 1;
+            if (static_cast<LRESULT>(answer) != code) continue;
+            found.left = std::min(found.left, x);
+            found.top = std::min(found.top, y);
+            found.right = std::max(found.right, x + 1);
+            found.bottom = std::max(found.bottom, y + 1);
+        }
+    }
+    if (found.left > found.right) return 1;
+    JsonLine()
+        .handle("hwnd", window)
+        .number("x", (found.left + found.right) / 2)
+        .number("y", (found.top + found.bottom) / 2)
+        .rect("band", found)
         .print();
     return 0;
 }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# The demo: installs what is missing, builds the 32-bit product, then runs the stand-in
+# spreadsheet and Ocutwin under Wine in a fresh private prefix in the build folder, on $DISPLAY
+# when there is one (else on a private Xvfb), presses Start, drags, and prints the paths of the
+# two screenshots it saved.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+out=${OCUTWIN_BUILD_ROOT:-build}
+
+bash scripts/install-deps.sh
+bash scripts/build.sh win32 >/dev/null
+
+demo_dir="$root/$out/demo"
+mkdir -p "$demo_dir"
+OCUTWIN_BUILD_ROOT=$out bash scripts/wine-harness.sh --display-from-env --dir "$demo_dir" -- \
+  /usr/bin/python3 scripts/demo.py "$demo_dir"
