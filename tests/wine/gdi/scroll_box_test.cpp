@@ -160,5 +160,15 @@ TEST_F(ScrollBoxTest, ResizingTheBoxRecomputesTheBars) {
     EXPECT_FALSE(hasBar(box.handle(), WS_VSCROLL));
 }
 
+// Whoever sizes the preview, the box hears of it: here the window is sized behind the image's
+// back, as a layout pass of the form might.
+TEST_F(ScrollBoxTest, PreviewSizedDirectlyUpdatesTheBars) {
+    SetWindowPos(image.handle(), nullptr, 0, 0, 500, 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(hasBar(box.handle(), WS_HSCROLL));
+    EXPECT_FALSE(hasBar(box.handle(), WS_VSCROLL));
+    SetWindowPos(image.handle(), nullptr, 0, 0, 50, 50, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_FALSE(hasBar(box.handle(), WS_HSCROLL));
+}
+
 }  // namespace
 }  // namespace ocutwin::test
