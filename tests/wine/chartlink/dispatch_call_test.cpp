@@ -114,7 +114,8 @@ struct FailureCase {
     std::size_t invokes;
 };
 
-class CallFailureTest : public DispatchCallTest, public testing::WithParamInterface<FailureCase> {};
+class CallFailureTest : public DispatchCallTest,
+                        public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CallFailureTest, RaisesTheSystemTextForTheFailingCode) {
     const FailureCase& c = GetParam();
@@ -143,14 +144,14 @@ TEST_P(CallFailureTest, RaisesTheSystemTextForTheFailingCode) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CallFailureTest,
-    testing::Values(FailureCase{"UnknownName", DISP_E_UNKNOWNNAME, S_OK, DISP_E_UNKNOWNNAME, 0},
-                    FailureCase{"NamesFailGeneric", E_FAIL, S_OK, E_FAIL, 0},
-                    FailureCase{"ServerException", S_OK, DISP_E_EXCEPTION, DISP_E_EXCEPTION, 1},
-                    FailureCase{"MemberNotFound", S_OK, DISP_E_MEMBERNOTFOUND,
-                                DISP_E_MEMBERNOTFOUND, 1},
-                    FailureCase{"TypeMismatch", S_OK, DISP_E_TYPEMISMATCH, DISP_E_TYPEMISMATCH, 1},
-                    FailureCase{"ServerGone", S_OK, RPC_E_DISCONNECTED, RPC_E_DISCONNECTED, 1}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        FailureCase{"UnknownName", DISP_E_UNKNOWNNAME, S_OK, DISP_E_UNKNOWNNAME, 0},
+        FailureCase{"NamesFailGeneric", E_FAIL, S_OK, E_FAIL, 0},
+        FailureCase{"ServerException", S_OK, DISP_E_EXCEPTION, DISP_E_EXCEPTION, 1},
+        FailureCase{"MemberNotFound", S_OK, DISP_E_MEMBERNOTFOUND, DISP_E_MEMBERNOTFOUND, 1},
+        FailureCase{"TypeMismatch", S_OK, DISP_E_TYPEMISMATCH, DISP_E_TYPEMISMATCH, 1},
+        FailureCase{"ServerGone", S_OK, RPC_E_DISCONNECTED, RPC_E_DISCONNECTED, 1}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DispatchCallTest, PositiveCodesAreNotFailures) {
     object.namesResult = S_FALSE;
@@ -166,7 +167,7 @@ struct FillInCase {
 };
 
 class DeferredFillInTest : public DispatchCallTest,
-                           public testing::WithParamInterface<FillInCase> {};
+                           public ::testing::WithParamInterface<FillInCase> {};
 
 TEST_P(DeferredFillInTest, RunsOnlyForAServerException) {
     const FillInCase& c = GetParam();
@@ -191,11 +192,11 @@ TEST_P(DeferredFillInTest, RunsOnlyForAServerException) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeferredFillInTest,
-                         testing::Values(FillInCase{"ServerException", DISP_E_EXCEPTION, 1},
-                                         FillInCase{"OtherFailure", DISP_E_MEMBERNOTFOUND, 0},
-                                         FillInCase{"BadParamCount", DISP_E_BADPARAMCOUNT, 0},
-                                         FillInCase{"Success", S_OK, 0}),
-                         [](const testing::TestParamInfo<FillInCase>& info) {
+                         ::testing::Values(FillInCase{"ServerException", DISP_E_EXCEPTION, 1},
+                                           FillInCase{"OtherFailure", DISP_E_MEMBERNOTFOUND, 0},
+                                           FillInCase{"BadParamCount", DISP_E_BADPARAMCOUNT, 0},
+                                           FillInCase{"Success", S_OK, 0}),
+                         [](const ::testing::TestParamInfo<FillInCase>& info) {
                              return std::string(info.param.name);
                          });
 

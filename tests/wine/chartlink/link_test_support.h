@@ -24,7 +24,7 @@ inline OleVariant referenceTo(IDispatch& object) {
     return OleVariant(ComPtr<IDispatch>::share(&object));
 }
 
-class ComTest : public testing::Test {
+class ComTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(com_.succeeded()) << std::hex << com_.result(); }
 

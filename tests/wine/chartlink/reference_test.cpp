@@ -43,7 +43,7 @@ struct ReachCase {
     Build build;
 };
 
-class ReachesObjectTest : public ComTest, public testing::WithParamInterface<ReachCase> {};
+class ReachesObjectTest : public ComTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(ReachesObjectTest, CallGoesToTheObjectAndLeavesItsCountAsItWas) {
     ScriptedDispatch object;
@@ -65,54 +65,54 @@ TEST_P(ReachesObjectTest, CallGoesToTheObjectAndLeavesItsCountAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReachesObjectTest,
-    testing::Values(ReachCase{"Dispatch",
-                              [](ReferenceChain& c) {
-                                  c.reference = OleVariant(ComPtr<IDispatch>::share(c.dispatch));
-                              }},
-                    ReachCase{"DispatchByRef",
-                              [](ReferenceChain& c) {
-                                  c.outer().vt = VT_BYREF | VT_DISPATCH;
-                                  c.outer().ppdispVal = &c.dispatch;
-                              }},
-                    ReachCase{"Unknown",
-                              [](ReferenceChain& c) {
-                                  c.unknown->AddRef();
-                                  c.outer().vt = VT_UNKNOWN;
-                                  c.outer().punkVal = c.unknown;
-                              }},
-                    ReachCase{"UnknownByRef",
-                              [](ReferenceChain& c) {
-                                  c.outer().vt = VT_BYREF | VT_UNKNOWN;
-                                  c.outer().ppunkVal = &c.unknown;
-                              }},
-                    ReachCase{"VariantByRefToDispatch",
-                              [](ReferenceChain& c) {
-                                  dispatchIn(c.links[0], c);
-                                  byRefVariant(c.outer(), c.links[0]);
-                              }},
-                    ReachCase{"ChainOfVariantsToUnknownByRef",
-                              [](ReferenceChain& c) {
-                                  c.links[0].vt = VT_BYREF | VT_UNKNOWN;
-                                  c.links[0].ppunkVal = &c.unknown;
-                                  byRefVariant(c.links[1], c.links[0]);
-                                  byRefVariant(c.links[2], c.links[1]);
-                                  byRefVariant(c.outer(), c.links[2]);
-                              }},
-                    ReachCase{"LongestChainFollowed",
-                              [](ReferenceChain& c) {
-                                  dispatchIn(c.links[0], c);
-                                  for (int i = 1; i < maxVariantChain; ++i)
-                                      byRefVariant(c.links[i], c.links[i - 1]);
-                                  byRefVariant(c.outer(), c.links[maxVariantChain - 1]);
-                              }}),
-    [](const testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(ReachCase{"Dispatch",
+                                [](ReferenceChain& c) {
+                                    c.reference = OleVariant(ComPtr<IDispatch>::share(c.dispatch));
+                                }},
+                      ReachCase{"DispatchByRef",
+                                [](ReferenceChain& c) {
+                                    c.outer().vt = VT_BYREF | VT_DISPATCH;
+                                    c.outer().ppdispVal = &c.dispatch;
+                                }},
+                      ReachCase{"Unknown",
+                                [](ReferenceChain& c) {
+                                    c.unknown->AddRef();
+                                    c.outer().vt = VT_UNKNOWN;
+                                    c.outer().punkVal = c.unknown;
+                                }},
+                      ReachCase{"UnknownByRef",
+                                [](ReferenceChain& c) {
+                                    c.outer().vt = VT_BYREF | VT_UNKNOWN;
+                                    c.outer().ppunkVal = &c.unknown;
+                                }},
+                      ReachCase{"VariantByRefToDispatch",
+                                [](ReferenceChain& c) {
+                                    dispatchIn(c.links[0], c);
+                                    byRefVariant(c.outer(), c.links[0]);
+                                }},
+                      ReachCase{"ChainOfVariantsToUnknownByRef",
+                                [](ReferenceChain& c) {
+                                    c.links[0].vt = VT_BYREF | VT_UNKNOWN;
+                                    c.links[0].ppunkVal = &c.unknown;
+                                    byRefVariant(c.links[1], c.links[0]);
+                                    byRefVariant(c.links[2], c.links[1]);
+                                    byRefVariant(c.outer(), c.links[2]);
+                                }},
+                      ReachCase{"LongestChainFollowed",
+                                [](ReferenceChain& c) {
+                                    dispatchIn(c.links[0], c);
+                                    for (int i = 1; i < maxVariantChain; ++i)
+                                        byRefVariant(c.links[i], c.links[i - 1]);
+                                    byRefVariant(c.outer(), c.links[maxVariantChain - 1]);
+                                }}),
+    [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 struct RefusedCase {
     const char* name;
     Build build;
 };
 
-class RefusedReferenceTest : public ComTest, public testing::WithParamInterface<RefusedCase> {};
+class RefusedReferenceTest : public ComTest, public ::testing::WithParamInterface<RefusedCase> {};
 
 // Plain Exception, not an automation error, and nothing called on anything.
 TEST_P(RefusedReferenceTest, RaisesExceptionWithoutCallingThrough) {
@@ -144,7 +144,7 @@ TEST_P(RefusedReferenceTest, RaisesExceptionWithoutCallingThrough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedReferenceTest,
-    testing::Values(
+    ::testing::Values(
         RefusedCase{"Empty", [](ReferenceChain&) {}},
         RefusedCase{"Null", [](ReferenceChain& c) { c.outer().vt = VT_NULL; }},
         RefusedCase{"NullDispatch", [](ReferenceChain& c) { c.outer().vt = VT_DISPATCH; }},
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                         c.outer().vt = VT_BSTR;
                         c.outer().bstrVal = SysAllocString(L"ActiveSheet");
                     }}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ComTest, UnknownWithoutDispatchIsAnAutomationError) {
     PlainUnknown plain;

@@ -33,7 +33,7 @@ void text(VARIANT& v, const wchar_t* t) {
 
 double byRefDouble = 21.5;
 
-class ToInt32Test : public ComTest, public testing::WithParamInterface<ConvertCase> {};
+class ToInt32Test : public ComTest, public ::testing::WithParamInterface<ConvertCase> {};
 
 TEST_P(ToInt32Test, ConvertsOrRaisesAVariantError) {
     const ConvertCase& c = GetParam();
@@ -58,7 +58,7 @@ TEST_P(ToInt32Test, ConvertsOrRaisesAVariantError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToInt32Test,
-    testing::Values(
+    ::testing::Values(
         ConvertCase{"HalfDownToEven", [](VARIANT& v) { r8(v, 20.5); }, Outcome::Value, 20, ""},
         ConvertCase{"HalfUpToEven", [](VARIANT& v) { r8(v, 21.5); }, Outcome::Value, 22, ""},
         ConvertCase{"NegativeHalfToEven", [](VARIANT& v) { r8(v, -20.5); }, Outcome::Value, -20,
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         ConvertCase{"Null", [](VARIANT& v) { v.vt = VT_NULL; }, Outcome::TypeCast, 0, "Null"},
         ConvertCase{"Word", [](VARIANT& v) { text(v, L"abc"); }, Outcome::TypeCast, 0, "String"},
         ConvertCase{"EmptyText", [](VARIANT& v) { text(v, L""); }, Outcome::TypeCast, 0, "String"}),
-    [](const testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ocutwin::test
