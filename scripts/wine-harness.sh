@@ -40,7 +40,8 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export OCUTWIN_RUN_DIR="$run_dir"
 wine_cmd=wine
-[ "$arch" = win64 ] && wine_cmd=wine64
+# Debian puts the 64-bit loader beside the 32-bit one, not on PATH.
+[ "$arch" = win64 ] && wine_cmd=$(command -v wine64 || echo /usr/lib/wine/wine64)
 
 cleanup() {
   local rc=$?
