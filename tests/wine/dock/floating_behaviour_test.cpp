@@ -153,12 +153,20 @@ TEST_F(Floating, HiddenWhileTheApplicationIsInactive) {
     EXPECT_EQ(GetForegroundWindow(), scene.form.handle()) << "shown again without activation";
 }
 
-TEST_F(Floating, DockedToolWindowStaysWhileTheApplicationIsInactive) {
+TEST_F(Floating, DockedAgainItNeitherHidesNorComesBackFloatingWithTheApplication) {
     DockScene scene;
-    SendMessageW(scene.form.handle(), WM_ACTIVATEAPP, FALSE, 0);
-    pumpPending();
+    floated(scene);
+    scene.tool.dock();
+    const HWND frame = scene.tool.floatingHandle();
+    OtherApplication other;
+    other.comeToTheFront();
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == other.window(); }));
     EXPECT_TRUE(IsWindowVisible(scene.tool.handle()));
     EXPECT_EQ(scene.dock.height(), 36);
+    ASSERT_TRUE(activate(scene.form.handle()));
+    pumpPending();
+    EXPECT_FALSE(IsWindowVisible(frame));
+    EXPECT_TRUE(scene.tool.docked());
 }
 
 TEST_F(Floating, EscapeInItsTextBoxGivesTheFocusBackToTheMainWindow) {
