@@ -5,8 +5,8 @@
 #include "dispatch_of.h"
 #include "excep_info.h"
 #include "ole_sys_error.h"
+#include "utf16.h"
 #include "variant_to_int.h"
-#include "wide_text.h"
 
 namespace ocutwin {
 namespace {
@@ -15,7 +15,7 @@ constexpr LCID callLocale = LOCALE_SYSTEM_DEFAULT;
 static_assert(callLocale == 2048);
 
 DISPID memberId(IDispatch& dispatch, const std::string& name) {
-    std::wstring wide = toUtf16(name);
+    std::wstring wide = utf8ToWide(name);
     LPOLESTR names[] = {wide.data()};
     DISPID id = DISPID_UNKNOWN;
     checkOle(dispatch.GetIDsOfNames(IID_NULL, names, 1, callLocale, &id));
@@ -44,7 +44,7 @@ OleVariant propertyGet(const OleVariant& object, const std::string& name, VARIAN
 }  // namespace
 
 OleVariant ChartLink::attach(const std::string& className) {
-    const std::wstring wide = toUtf16(className);
+    const std::wstring wide = utf8ToWide(className);
     CLSID classId{};
     checkOle(CLSIDFromProgID(wide.c_str(), &classId));
     ComPtr<IUnknown> active;

@@ -2,7 +2,7 @@
 
 #include "error_text.h"
 #include "exceptions.h"
-#include "wide_text.h"
+#include "utf16.h"
 
 #include <memory>
 
@@ -19,7 +19,7 @@ std::string systemText(HRESULT hr) {
         FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
         nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     const std::unique_ptr<wchar_t, LocalFreer> owner(buffer);
-    return length ? toUtf8(buffer, length) : std::string();
+    return length ? wideToUtf8(std::wstring(buffer, length)) : std::string();
 }
 
 }  // namespace
