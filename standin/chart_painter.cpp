@@ -24,7 +24,7 @@ constexpr std::array<std::array<double, kCategories>, kSeries> kHeights{{
     {1.8, 1.0, 2.2, 1.4},
 }};
 // Strong red and cyan-blue, so both halves of a red/cyan mix have content.
-constexpr std::array<COLORREF, kSeries> kSeriesColours{RGB(225, 35, 35), RGB(0, 150, 235)};
+constexpr std::array<COLORREF, kSeries> kSeriesColours{RGB(240, 30, 30), RGB(0, 165, 245)};
 constexpr COLORREF kFloorAbove = RGB(200, 200, 196);
 constexpr COLORREF kFloorBelow = RGB(170, 170, 166);
 constexpr COLORREF kWall = RGB(228, 228, 234);
@@ -35,7 +35,7 @@ const Vec3 kCentre{0, 1.1, 0};
 const double kRadius = std::sqrt(kHalfX * kHalfX + kHalfZ * kHalfZ + 1.4 * 1.4);
 const double kDistance = 3.0 * kRadius;
 // Towards the light, in view space: from the upper left, in front of the chart.
-const Vec3 kLight = normalized({-0.45, 0.7, -0.55});
+const Vec3 kLight = normalized({-0.35, 0.5, -0.8});
 
 struct Face {
     std::array<int, 4> corners;  // bit 0: x max, bit 1: y max, bit 2: z max
@@ -67,8 +67,9 @@ class ChartDrawing {
         : dc_(dc),
           camera_(angles.rotation, angles.elevation, kCentre, kDistance),
           origin_{(area.left + area.right) / 2.0, (area.top + area.bottom) / 2.0},
-          scale_(0.48 * std::min(area.right - area.left, area.bottom - area.top) *
-                 (kDistance - kRadius) / kRadius),
+          // The chart's centre sphere spans about 85% of the shorter side.
+          scale_(0.42 * std::min(area.right - area.left, area.bottom - area.top) * kDistance /
+                 kRadius),
           fromAbove_(angles.elevation >= 0) {}
 
     void draw() {
@@ -183,7 +184,7 @@ class ChartDrawing {
         for (const Face& face : kBoxFaces) {
             const Vec3 normal = camera_.directionToView(face.normal);
             if (dot(normal, camera_.toView(corners[face.corners[0]])) >= 0) continue;
-            const double light = 0.3 + 0.7 * std::max(0.0, dot(normal, kLight));
+            const double light = 0.45 + 0.55 * std::max(0.0, dot(normal, kLight));
             const COLORREF fill = shaded(bar.colour, light);
             polygon({corners[face.corners[0]], corners[face.corners[1]], corners[face.corners[2]],
                      corners[face.corners[3]]},

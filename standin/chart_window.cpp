@@ -34,6 +34,7 @@ ChartWindow::ChartWindow(HINSTANCE instance, const Options& options, ServerConte
     }
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
+    handToScreen();
 }
 
 ChartWindow::~ChartWindow() {
@@ -43,7 +44,16 @@ ChartWindow::~ChartWindow() {
 void ChartWindow::repaintNow() const {
     if (!hwnd_) return;
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    handToScreen();
+}
+
+void ChartWindow::handToScreen() const {
     GdiFlush();
+    // Wine passes a window's drawing on to the X server when the thread next looks for
+    // messages and finds none, which may be after the caller of a put already has its answer.
+    // A look that can find nothing (no paint is due any more) makes it happen now.
+    MSG msg;
+    PeekMessageW(&msg, hwnd_, WM_PAINT, WM_PAINT, PM_NOREMOVE | PM_QS_PAINT);
 }
 
 void ChartWindow::raise() {

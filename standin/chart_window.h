@@ -32,6 +32,7 @@ class ChartWindow : private ControlActions {
     static LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp);
     void onPaint();
+    void handToScreen() const;
     LRESULT onCopyData(const COPYDATASTRUCT& data);
     void quit() override;
 

@@ -1,0 +1,147 @@
+// The knobs tests turn: refused puts, a delay in every call, angles set from outside, raising the
+// window, leaving; and that a malformed command changes nothing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "dispatch_client.h"
+#include "standin_process.h"
+
+namespace standin_tests {
+namespace {
+
+using ocutwin::testing::StandinProcess;
+
+double stored(IDispatch* app, int chart, const wchar_t* name) {
+    CallResult r = get(chartOf(app, chart).get(), name);
+    return V_VT(r.value.get()) == VT_R8 ? V_R8(r.value.get()) : -1000;
+}
+
+size_t anglesLines(const StandinProcess& standin) {
+    const auto lines = standin.logLines();
+    return static_cast<size_t>(std::count_if(
+        lines.begin(), lines.end(), [](const auto& l) { return l.rfind("angles ", 0) == 0; }));
+}
+
+TEST(RefusePuts, FromTheCommandLineRefusesEveryPutWithADescription) {
+    Apartment apartment;
+    StandinProcess standin({L"--refuse-puts"});
+    const auto app = attachApplication();
+    const auto chart = chartOf(app.get(), 1);
+    for (const wchar_t* name : {L"Rotation", L"Elevation"}) {
+        CallResult r = put(chart.get(), name, Arg::i4(30));
+        EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
+        EXPECT_FALSE(r.description.empty());
+        EXPECT_FALSE(r.source.empty());
+    }
+    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
+    EXPECT_EQ(stored(app.get(), 1, L"Elevation"), 15);
+    EXPECT_EQ(anglesLines(standin), 0u);
+
+    ASSERT_TRUE(standin.command("refuse-puts off"));
+    EXPECT_EQ(put(chart.get(), L"Rotation", Arg::i4(30)).hr, S_OK);
+    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 30);
+    ASSERT_TRUE(standin.command("refuse-puts on"));
+    EXPECT_EQ(put(chart.get(), L"Rotation", Arg::i4(31)).hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 30);
+}
+
+// Only a lower bound: the call must be held at least that long inside the server.
+TEST(Delay, HoldsEveryCallInTheServer) {
+    Apartment apartment;
+    StandinProcess standin({L"--delay-ms", L"300"});
+    const auto app = attachApplication();
+    DISPID id = 0;
+    DWORD start = GetTickCount();
+    ASSERT_EQ(idOf(app.get(), L"ActiveSheet", id), S_OK);
+    EXPECT_GE(GetTickCount() - start, 290u);
+    start = GetTickCount();
+    const auto sheet = getObject(app.get(), L"ActiveSheet");
+    EXPECT_GE(GetTickCount() - start, 2 * 290u);  // GetIDsOfNames and Invoke
+
+    ASSERT_TRUE(standin.command("delay-ms 500"));
+    start = GetTickCount();
+    ASSERT_EQ(idOf(app.get(), L"ActiveSheet", id), S_OK);
+    EXPECT_GE(GetTickCount() - start, 490u);
+}
+
+TEST(SetCommand, StoresTheAnglesOfOneChart) {
+    Apartment apartment;
+    StandinProcess standin;
+    const auto app = attachApplication();
+    ASSERT_TRUE(standin.command("set 2 100 -20"));
+    EXPECT_EQ(stored(app.get(), 2, L"Rotation"), 100);
+    EXPECT_EQ(stored(app.get(), 2, L"Elevation"), -20);
+    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
+    EXPECT_EQ(stored(app.get(), 1, L"Elevation"), 15);
+}
+
+TEST(Commands, MalformedOnesAreRefusedAndChangeNothing) {
+    Apartment apartment;
+    StandinProcess standin;
+    const auto app = attachApplication();
+    for (const char* bad :
+         {"", "bogus", "set 3 10 10", "set 0 10 10", "set 1 361 0", "set 1 0 91", "set 1 10",
+          "set 1 x 10", "refuse-puts maybe", "refuse-puts", "delay-ms -1", "delay-ms ten",
+          "read 4:Rotation=null", "read 1:Colour=null", "read 1:Rotation=r8:abc", "quit now",
+          "report 1", "RAISE"}) {
+        EXPECT_FALSE(standin.command(bad)) << bad;
+    }
+    EXPECT_EQ(standin.exitCode(), static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
+    EXPECT_EQ(stored(app.get(), 1, L"Elevation"), 15);
+    EXPECT_EQ(put(chartOf(app.get(), 1).get(), L"Rotation", Arg::i4(40)).hr, S_OK);
+}
+
+TEST(Commands, OnlyCopyDataWithTheStandinsTagIsACommand) {
+    StandinProcess standin({L"--charts", L"1"});
+    const std::string text = "set 1 100 10";
+    COPYDATASTRUCT data{0x1234, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+    DWORD_PTR result = TRUE;
+    ASSERT_TRUE(SendMessageTimeoutW(standin.window(), WM_COPYDATA, 0,
+                                    reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 10000,
+                                    &result));
+    EXPECT_EQ(result, static_cast<DWORD_PTR>(FALSE));
+    Apartment apartment;
+    const auto app = attachApplication();
+    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
+}
+
+LRESULT CALLBACK plainProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+TEST(Raise, BringsTheWindowToTheFront) {
+    StandinProcess standin;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = plainProcedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"StandinRaiseTestWindow";
+    RegisterClassW(&wc);
+    const HWND other = CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 0,
+                                       200, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(other);
+    SetForegroundWindow(other);
+    ASSERT_EQ(GetForegroundWindow(), other);
+    EXPECT_TRUE(standin.command("raise"));
+    EXPECT_EQ(GetForegroundWindow(), standin.window());
+    DestroyWindow(other);
+}
+
+TEST(Leaving, QuitEndsTheProcessCleanly) {
+    StandinProcess standin;
+    EXPECT_TRUE(standin.command("quit"));
+    ASSERT_TRUE(standin.waitForExit(10000));
+    EXPECT_EQ(standin.exitCode(), 0u);
+    EXPECT_TRUE(standin.waitForLogLine("exit objects=1", 0)) << standin.log();
+}
+
+TEST(Leaving, TheSafetyNetEndsTheProcessByItself) {
+    StandinProcess standin({L"--exit-after-ms", L"300"}, {true, false});
+    ASSERT_TRUE(standin.waitForExit(20000));
+    EXPECT_EQ(standin.exitCode(), 3u);
+    EXPECT_TRUE(standin.waitForLogLine("exit objects=1", 0)) << standin.log();
+}
+
+}  // namespace
+}  // namespace standin_tests

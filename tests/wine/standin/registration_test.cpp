@@ -1,0 +1,136 @@
+// The class-name registration: there while the stand-in runs with --register, gone however it
+// leaves, never written without --register, and an earlier registration put back as it was.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "dispatch_client.h"
+#include "standin_process.h"
+
+namespace standin_tests {
+namespace {
+
+using ocutwin::testing::kStandinClassId;
+using ocutwin::testing::StandinProcess;
+
+const std::wstring kProgIdKey = L"Software\\Classes\\Excel.Application";
+const std::wstring kClassKey = L"Software\\Classes\\CLSID\\{5B0E7C4D-2F61-4D8A-9E3B-7A1C6D2E4F80}";
+
+std::optional<CLSID> classOfProgId() {
+    CLSID id{};
+    if (FAILED(CLSIDFromProgID(L"Excel.Application", &id))) return std::nullopt;
+    return id;
+}
+
+bool keyExists(HKEY root, const std::wstring& path) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::optional<std::wstring> defaultValue(HKEY root, const std::wstring& path) {
+    wchar_t text[128] = {};
+    DWORD bytes = sizeof text;
+    if (RegGetValueW(root, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, text, &bytes) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return std::wstring(text);
+}
+
+void expectNothingRegistered() {
+    EXPECT_FALSE(classOfProgId().has_value());
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        EXPECT_FALSE(keyExists(root, kProgIdKey));
+        EXPECT_FALSE(keyExists(root, kClassKey));
+    }
+}
+
+class Registration : public ::testing::Test {
+  protected:
+    void SetUp() override { expectNothingRegistered(); }
+    Apartment apartment_;
+};
+
+TEST_F(Registration, NamesTheStandinsClassWhileItRuns) {
+    StandinProcess standin;
+    const auto id = classOfProgId();
+    ASSERT_TRUE(id.has_value());
+    EXPECT_TRUE(IsEqualCLSID(*id, kStandinClassId));
+    EXPECT_TRUE(keyExists(HKEY_CURRENT_USER, kProgIdKey + L"\\CLSID"));
+    // The way the program attaches: class name, then the running object table.
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(GetActiveObject(*id, nullptr, &unknown), S_OK);
+    unknown->Release();
+}
+
+TEST_F(Registration, IsGoneHoweverTheStandinLeaves) {
+    struct Way {
+        const char* what;
+        std::function<void(StandinProcess&)> leave;
+    };
+    const Way ways[] = {
+        {"quit command", [](StandinProcess& s) { EXPECT_TRUE(s.command("quit")); }},
+        {"WM_CLOSE", [](StandinProcess& s) { PostMessageW(s.window(), WM_CLOSE, 0, 0); }},
+        {"safety-net timer", [](StandinProcess&) {}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        {
+            StandinProcess standin({L"--exit-after-ms", L"3000"});
+            ASSERT_TRUE(classOfProgId().has_value());
+            way.leave(standin);
+            ASSERT_TRUE(standin.waitForExit(20000));
+        }
+        expectNothingRegistered();
+    }
+}
+
+TEST_F(Registration, IsNotWrittenWithoutTheOption) {
+    StandinProcess standin({}, {false, true});
+    expectNothingRegistered();
+    // Still in the running object table under its class id.
+    const auto app = attachApplication();
+    EXPECT_TRUE(app);
+}
+
+TEST_F(Registration, PutsAnEarlierRegistrationBackAsItWas) {
+    const std::wstring earlier = L"{11111111-2222-3333-4444-555555555555}";
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kProgIdKey + L"\\CLSID").c_str(), 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(earlier.c_str()),
+                   static_cast<DWORD>((earlier.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    {
+        StandinProcess standin;
+        const auto id = classOfProgId();
+        ASSERT_TRUE(id.has_value());
+        EXPECT_TRUE(IsEqualCLSID(*id, kStandinClassId));
+    }
+    EXPECT_EQ(defaultValue(HKEY_LOCAL_MACHINE, kProgIdKey + L"\\CLSID"), earlier);
+    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kProgIdKey));
+    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, kClassKey));
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, (kProgIdKey + L"\\CLSID").c_str());
+    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProgIdKey.c_str());
+    expectNothingRegistered();
+}
+
+TEST_F(Registration, CoCreateInstanceReachesTheRunningApplication) {
+    StandinProcess standin;
+    IDispatch* created = nullptr;
+    ASSERT_EQ(CoCreateInstance(kStandinClassId, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(&created)),
+              S_OK);
+    const auto holder = ComPtr<IDispatch>::adopt(created);
+    // The one Application, not a second instance.
+    EXPECT_EQ(standin.liveObjects(), 1);
+    EXPECT_TRUE(getObject(created, L"ActiveSheet"));
+}
+
+}  // namespace
+}  // namespace standin_tests

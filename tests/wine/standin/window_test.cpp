@@ -1,0 +1,121 @@
+// The stand-in's window: where it is, what it is called, and that an accepted put is on the
+// screen by the time the put returns, in that chart's column only.
+#include <gtest/gtest.h>
+
+#include "dispatch_client.h"
+#include "screen_pixels.h"
+#include "standin_process.h"
+
+namespace standin_tests {
+namespace {
+
+using ocutwin::testing::StandinProcess;
+
+RECT windowRect(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return r;
+}
+
+TEST(Window, IsPlacedAndNamedAsAsked) {
+    StandinProcess standin({L"--window", L"10,20,300,200"});
+    const HWND hwnd = standin.window();
+    ASSERT_TRUE(hwnd);
+    const RECT r = windowRect(hwnd);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_EQ(r.right - r.left, 300);
+    EXPECT_EQ(r.bottom - r.top, 200);
+    wchar_t title[64] = {};
+    GetWindowTextW(hwnd, title, 64);
+    EXPECT_STREQ(title, L"Standin - Book1");
+    EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION);
+    EXPECT_TRUE(IsWindowVisible(hwnd));
+}
+
+TEST(Window, BorderlessHasNoFrame) {
+    StandinProcess standin({L"--borderless", L"--window", L"0,0,320,240"});
+    const HWND hwnd = standin.window();
+    ASSERT_TRUE(hwnd);
+    EXPECT_FALSE(GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 320);
+    EXPECT_EQ(client.bottom, 240);
+}
+
+class Pixels2 : public ::testing::Test {
+  protected:
+    Pixels capture() const { return captureScreen(rect_); }
+
+    Apartment apartment_;
+    StandinProcess standin_{{L"--borderless", L"--window", L"0,0,640,480", L"--foreground"}};
+    RECT rect_ = windowRect(standin_.window());
+    ComPtr<IDispatch> app_ = attachApplication();
+};
+
+TEST_F(Pixels2, APutIsOnScreenWhenItReturnsInItsOwnColumn) {
+    struct Case {
+        int chart;
+        const wchar_t* property;
+        int value;
+    };
+    std::vector<Case> cases;
+    for (int step = 1; step <= 6; ++step) {
+        cases.push_back({1, L"Rotation", 20 + step});
+        cases.push_back({2, L"Elevation", 15 - step});
+        cases.push_back({1, L"Elevation", 15 + step});
+        cases.push_back({2, L"Rotation", 20 - step});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "chart " << c.chart << " " << c.property);
+        const auto chart = chartOf(app_.get(), c.chart);
+        const Pixels before = capture();
+        ASSERT_EQ(put(chart.get(), c.property, Arg::i4(c.value)).hr, S_OK);
+        const Pixels after = capture();
+        const int left = after.differences(before, 0, 0, 320, 480);
+        const int right = after.differences(before, 320, 0, 640, 480);
+        EXPECT_GT(c.chart == 1 ? left : right, 0);
+        EXPECT_EQ(c.chart == 1 ? right : left, 0);
+    }
+}
+
+TEST_F(Pixels2, ShowStrongRedAndCyanOnALightSheet) {
+    const Pixels shot = capture();
+    int red = 0;
+    int cyan = 0;
+    for (const auto p : shot.data) {
+        const int r = (p >> 16) & 0xFF;
+        const int g = (p >> 8) & 0xFF;
+        const int b = p & 0xFF;
+        red += r > 150 && g < 80 && b < 80;
+        cyan += r < 60 && b > 150;
+    }
+    EXPECT_GT(red, 2000);
+    EXPECT_GT(cyan, 2000);
+    const auto corner = shot.at(1, 1);
+    EXPECT_GT(corner & 0xFF, 200u);
+    EXPECT_GT((corner >> 8) & 0xFF, 200u);
+    EXPECT_GT((corner >> 16) & 0xFF, 200u);
+}
+
+TEST_F(Pixels2, ARefusedPutLeavesThePictureAlone) {
+    const auto chart = chartOf(app_.get(), 1);
+    const Pixels before = capture();
+    ASSERT_EQ(put(chart.get(), L"Rotation", Arg::i4(400)).hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(capture().differences(before, 0, 0, 640, 480), 0);
+}
+
+TEST(WindowColumns, ThreeChartsShareTheWidth) {
+    StandinProcess standin(
+        {L"--charts", L"3", L"--borderless", L"--window", L"0,0,600,300", L"--foreground"});
+    const RECT rect = windowRect(standin.window());
+    const Pixels before = captureScreen(rect);
+    ASSERT_TRUE(standin.command("set 3 200 40"));
+    const Pixels after = captureScreen(rect);
+    EXPECT_EQ(after.differences(before, 0, 0, 400, 300), 0);
+    EXPECT_GT(after.differences(before, 400, 0, 600, 300), 0);
+}
+
+}  // namespace
+}  // namespace standin_tests
