@@ -80,6 +80,16 @@ class Application::Window : public WindowBase {
     }
 };
 
+std::wstring applicationTitleOf(const std::wstring& exePath) {
+    std::wstring title = utf8ToWide(applicationTitle(wideToUtf8(exePath)));
+    // The portable rule lower-cases ASCII; the system knows the rest of the alphabet.
+    std::size_t first = title.empty() ? 0 : 1;
+    if (title.size() >= 2 && IS_HIGH_SURROGATE(title[0]) && IS_LOW_SURROGATE(title[1])) first = 2;
+    if (first < title.size())
+        CharLowerBuffW(title.data() + first, static_cast<DWORD>(title.size() - first));
+    return title;
+}
+
 std::wstring processTitle() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
@@ -90,14 +100,7 @@ std::wstring processTitle() {
         }
         path.resize(path.size() * 2);
     }
-    std::wstring title = utf8ToWide(applicationTitle(wideToUtf8(path)));
-    // The portable rule lower-cases ASCII; the system knows the rest of the alphabet.
-    std::size_t first = title.empty() ? 0 : 1;
-    if (first < title.size() && IS_HIGH_SURROGATE(title[0]) && IS_LOW_SURROGATE(title[1]))
-        first = 2;
-    if (first < title.size())
-        CharLowerBuffW(title.data() + first, static_cast<DWORD>(title.size() - first));
-    return title;
+    return applicationTitleOf(path);
 }
 
 std::wstring errorBoxText(std::exception_ptr error) {

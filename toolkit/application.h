@@ -74,8 +74,10 @@ class Application {
     std::unique_ptr<TForm> mainForm_;  // destroyed before the window and COM
 };
 
-// The title of the running executable (applicationTitle of its path, with Windows lower-casing
-// the letters beyond ASCII).
+// The title for an executable's path: applicationTitle, with the system lower-casing the
+// letters beyond ASCII too.
+std::wstring applicationTitleOf(const std::wstring& exePath);
+// The title of the running executable.
 std::wstring processTitle();
 
 // The error box's text for an exception: errorDisplayText of its message, UTF-16.

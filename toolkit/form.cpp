@@ -130,23 +130,38 @@ TTimer* TForm::findTimer(const std::string& name) const {
 }
 
 void TForm::layout() {
-    if (layingOut_ || !handle()) return;
+    if (!handle()) return;
+    if (layingOut_) {
+        // A control changed its own size while being placed (a dock fits its height to its
+        // tool windows): place everything again once this pass is done.
+        layoutAgain_ = true;
+        return;
+    }
     layingOut_ = true;
+    for (int pass = 0; pass < 3; ++pass) {
+        layoutAgain_ = false;
+        placeAligned();
+        if (!layoutAgain_) break;
+    }
+    layingOut_ = false;
+}
+
+void TForm::placeAligned() {
     RECT client{};
     GetClientRect(handle(), &client);
     int top = client.top;
     for (const auto& control : controls_) {
         if (control->align() != Align::Top || GetParent(control->handle()) != handle()) continue;
-        const int h = control->visible() ? control->height() : 0;
-        control->setBounds(client.left, top, client.right - client.left, h);
-        top += h;
+        // The window's own flag: while the form is hidden no child counts as visible.
+        if (!(GetWindowLongPtrW(control->handle(), GWL_STYLE) & WS_VISIBLE)) continue;
+        control->setBounds(client.left, top, client.right - client.left, control->height());
+        top += control->height();  // what it took, which may differ from what it was given
     }
     for (const auto& control : controls_) {
         if (control->align() != Align::Client || GetParent(control->handle()) != handle()) continue;
         control->setBounds(client.left, top, client.right - client.left,
                            std::max(0, static_cast<int>(client.bottom) - top));
     }
-    layingOut_ = false;
 }
 
 LRESULT TForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {

@@ -83,6 +83,7 @@ class TForm : public WindowBase {
   private:
     void adopt(std::unique_ptr<TControl> control);
     void centreOnScreen();
+    void placeAligned();
     void doClose();
 
     std::string name_;
@@ -93,6 +94,7 @@ class TForm : public WindowBase {
     FormPosition position_ = FormPosition::Designed;
     bool shown_ = false;
     bool layingOut_ = false;
+    bool layoutAgain_ = false;
     HWND focused_ = nullptr;  // the control that had the focus when the form was deactivated
 };
 

@@ -1,5 +1,6 @@
 #include "timer.h"
 
+#include "callback_guard.h"
 #include "exceptions.h"
 
 namespace ocutwin {
@@ -53,7 +54,16 @@ void TTimer::disarm() {
 
 LRESULT TTimer::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_TIMER) {
-        if (enabled_ && armedId_ != 0 && wp == armedId_ && onTimer) onTimer();
+        if (!enabled_ || armedId_ == 0 || wp != armedId_ || !onTimer || running_) return 0;
+        // The error is shown while the tick still counts as running, so the ticks that come
+        // while the box is up are dropped instead of stacking boxes on top of each other.
+        running_ = true;
+        try {
+            onTimer();
+        } catch (...) {
+            reportCallbackError(std::current_exception());
+        }
+        running_ = false;
         return 0;
     }
     return WindowBase::onMessage(msg, wp, lp);

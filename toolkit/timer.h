@@ -2,8 +2,9 @@
 // SetTimer on a live id restarts its period, so enabling an enabled timer must not arm it again;
 // KillTimer leaves a WM_TIMER already queued, so a tick of a disabled or re-armed timer is
 // dropped. Each arming takes a fresh id, which tells a stale queued tick from a current one.
-// An error in onTimer goes to the application's error display (the window procedure's guard);
-// the timer stays as the handler left it.
+// An error in onTimer goes to the application's error display; the timer stays as the handler
+// left it. A tick never runs inside the handler of an earlier one (a modal loop there, such as
+// the error box or a call into another process, dispatches timer messages): it is dropped.
 #pragma once
 
 #include "window_base.h"
@@ -41,6 +42,7 @@ class TTimer : public WindowBase {
     unsigned interval_ = 1000;
     UINT_PTR armedId_ = 0;  // 0: no system timer
     UINT_PTR nextId_ = 1;
+    bool running_ = false;
 };
 
 }  // namespace ocutwin

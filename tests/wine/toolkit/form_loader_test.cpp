@@ -1,0 +1,276 @@
+#include "form_loader.h"
+
+#include "application.h"
+#include "button.h"
+#include "dock97.h"
+#include "edit.h"
+#include "exceptions.h"
+#include "form_scaling.h"
+#include "image.h"
+#include "scroll_box.h"
+#include "shell_test_support.h"
+#include "tool_window97.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ocutwin {
+namespace {
+
+// The design's "0" height against what this screen measures in the same font, as the loader
+// should scale by: computed here from a font of our own.
+int measuredZeroHeight(int fontHeight, const wchar_t* face) {
+    HFONT font = CreateFontW(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, face);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, L"0", 1, &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return size.cy;
+}
+
+RECT rectInParent(HWND w) {
+    RECT r{};
+    GetWindowRect(w, &r);
+    MapWindowPoints(HWND_DESKTOP, GetParent(w), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+class LoadedForm : public ::testing::Test {
+  protected:
+    LoadedForm() {
+        using Notify = void();
+        handlers.add<Notify>("FirstClick", [this] { ++calls["FirstClick"]; });
+        handlers.add<Notify>("LaterClick", [this] { ++calls["LaterClick"]; });
+        handlers.add<Notify>("SlowTimer", [this] { ++calls["SlowTimer"]; });
+        handlers.add<Notify>("FastTimer", [this] { ++calls["FastTimer"]; });
+        handlers.add<void(CloseAction&)>("FormClose",
+                                         [this](CloseAction&) { ++calls["FormClose"]; });
+        using ButtonEvent = void(MouseButton, unsigned, int, int);
+        handlers.add<ButtonEvent>(
+            "PictureDown", [this](MouseButton, unsigned, int, int) { ++calls["PictureDown"]; });
+        handlers.add<void(unsigned, int, int)>(
+            "PictureMove", [this](unsigned, int, int) { ++calls["PictureMove"]; });
+        handlers.add<ButtonEvent>(
+            "PictureUp", [this](MouseButton, unsigned, int, int) { ++calls["PictureUp"]; });
+    }
+
+    template <typename T>
+    T& get(const std::string& name) {
+        auto* control = dynamic_cast<T*>(form.findControl(name));
+        if (!control) throw Exception("no " + name);
+        return *control;
+    }
+
+    Application app;
+    FormHandlers handlers;
+    std::map<std::string, int> calls;
+    TForm form{"TestForm"};
+};
+
+TEST_F(LoadedForm, BuildsEveryControlWithItsSettings) {
+    loadForm(form, L"TTESTFORM", handlers);
+    wchar_t cls[64] = {};
+    GetClassNameW(form.handle(), cls, 64);
+    EXPECT_STREQ(cls, L"TTestForm");
+    EXPECT_EQ(form.caption(), "テスト::Form");
+    EXPECT_EQ(GetWindow(form.handle(), GW_OWNER), app.handle());
+    EXPECT_FALSE(IsWindowVisible(form.handle())) << "shown only when asked";
+    EXPECT_EQ(form.width(), 400) << "the form's own size is not scaled";
+    EXPECT_EQ(form.height(), 300);
+
+    EXPECT_EQ(get<TButton>("First").caption(), "最初");
+    EXPECT_EQ(get<TBitBtn>("Later").caption(), "Later");
+    EXPECT_EQ(get<TEdit>("Box").text(), "30");
+    EXPECT_EQ(get<TToolWindow97>("Tool1").caption(), L"Tool1");
+    get<TDock97>("Dock1");
+    get<TScrollBox>("Scroll");
+    get<TImage>("Picture");
+
+    // The controls sit in the tool window's client window, the picture in the scroll box.
+    EXPECT_EQ(GetParent(get<TButton>("First").handle()),
+              get<TToolWindow97>("Tool1").clientHandle());
+    EXPECT_EQ(GetParent(get<TImage>("Picture").handle()), get<TScrollBox>("Scroll").handle());
+
+    TTimer* slow = form.findTimer("Slow");
+    TTimer* fast = form.findTimer("Fast");
+    ASSERT_TRUE(slow && fast);
+    EXPECT_FALSE(slow->enabled());
+    EXPECT_EQ(slow->interval(), 3000u);
+    EXPECT_TRUE(fast->enabled()) << "Enabled is True unless the text says otherwise";
+    EXPECT_EQ(fast->interval(), 100u);
+
+    // The controls take the form's font.
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(get<TEdit>("Box").handle(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(font, form.font());
+    LOGFONTW lf{};
+    GetObjectW(form.font(), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, mulDiv(-12, screenPixelsPerInch(), 96));
+    EXPECT_STREQ(lf.lfFaceName, L"ＭＳ Ｐゴシック");
+    EXPECT_EQ(lf.lfCharSet, SHIFTJIS_CHARSET);
+}
+
+TEST_F(LoadedForm, EventsReachTheHandlersTheTextNames) {
+    loadForm(form, L"TTESTFORM", handlers);
+    SendMessageW(get<TButton>("First").handle(), BM_CLICK, 0, 0);
+    SendMessageW(get<TBitBtn>("Later").handle(), BM_CLICK, 0, 0);
+    SendMessageW(get<TBitBtn>("Later").handle(), BM_CLICK, 0, 0);
+    EXPECT_EQ(calls["FirstClick"], 1);
+    EXPECT_EQ(calls["LaterClick"], 2);
+
+    form.findTimer("Slow")->onTimer();
+    EXPECT_EQ(calls["SlowTimer"], 1);
+    EXPECT_TRUE(testing::pumpUntil([&] { return calls["FastTimer"] > 0; }, 5000));
+
+    TImage& picture = get<TImage>("Picture");
+    picture.onMouseDown(MouseButton::Left, 0, 1, 2);
+    picture.onMouseMove(0, 3, 4);
+    picture.onMouseUp(MouseButton::Left, 0, 3, 4);
+    EXPECT_EQ(calls["PictureDown"], 1);
+    EXPECT_EQ(calls["PictureMove"], 1);
+    EXPECT_EQ(calls["PictureUp"], 1);
+
+    form.show();
+    form.close();
+    EXPECT_EQ(calls["FormClose"], 1);
+    EXPECT_FALSE(IsWindowVisible(form.handle()));
+}
+
+TEST_F(LoadedForm, PositionsAndSizesFollowTheMeasuredTextHeight) {
+    loadForm(form, L"TTESTFORM", handlers);
+    const int fontHeight = mulDiv(-12, screenPixelsPerInch(), 96);
+    const int measured = measuredZeroHeight(fontHeight, L"ＭＳ Ｐゴシック");
+    ASSERT_GT(measured, 0);
+    const auto scaled = [&](int v) { return measured == 12 ? v : MulDiv(v, measured, 12); };
+    const struct {
+        const char* name;
+        int left, top, width, height;
+    } designed[] = {{"First", 0, 0, 89, 32}, {"Later", 100, 0, 89, 33}, {"Box", 200, 3, 49, 20}};
+    for (const auto& d : designed) {
+        const RECT r = rectInParent(form.findControl(d.name)->handle());
+        EXPECT_EQ(r.left, scaled(d.left)) << d.name;
+        EXPECT_EQ(r.top, scaled(d.top)) << d.name;
+        EXPECT_EQ(r.right - r.left, scaled(d.width)) << d.name;
+        EXPECT_EQ(r.bottom - r.top, scaled(d.height)) << d.name;
+    }
+    const RECT picture = rectInParent(get<TImage>("Picture").handle());
+    EXPECT_EQ(picture.right - picture.left, scaled(428));
+    EXPECT_EQ(picture.bottom - picture.top, scaled(247));
+    EXPECT_EQ(get<TToolWindow97>("Tool1").clientSize().cx, scaled(300));
+    EXPECT_EQ(get<TToolWindow97>("Tool1").clientSize().cy, scaled(32));
+}
+
+TEST_F(LoadedForm, TheScrollBoxFillsTheClientAreaBelowTheDock) {
+    loadForm(form, L"TTESTFORM", handlers);
+    const auto check = [&] {
+        RECT client{};
+        GetClientRect(form.handle(), &client);
+        const RECT dock = rectInParent(get<TDock97>("Dock1").handle());
+        const RECT box = rectInParent(get<TScrollBox>("Scroll").handle());
+        EXPECT_EQ(dock.top, 0);
+        EXPECT_EQ(dock.right - dock.left, client.right);
+        EXPECT_GT(dock.bottom, 0);
+        EXPECT_EQ(box.left, 0);
+        EXPECT_EQ(box.top, dock.bottom);
+        EXPECT_EQ(box.right, client.right);
+        EXPECT_EQ(box.bottom, client.bottom);
+    };
+    check();
+    form.setWidth(500);
+    form.setHeight(420);
+    check();
+}
+
+TEST_F(LoadedForm, TabOrderDecidesTheKeyboardOrder) {
+    loadForm(form, L"TTESTFORM", handlers);
+    const HWND first = get<TButton>("First").handle();
+    const HWND box = get<TEdit>("Box").handle();
+    const HWND later = get<TBitBtn>("Later").handle();
+    EXPECT_EQ(GetNextDlgTabItem(form.handle(), first, FALSE), box);
+    EXPECT_EQ(GetNextDlgTabItem(form.handle(), box, FALSE), later);
+    EXPECT_EQ(GetNextDlgTabItem(form.handle(), later, TRUE), box);
+
+    // Tab through the application's loop moves the focus as a dialog would.
+    form.show();
+    SetForegroundWindow(form.handle());
+    SetFocus(first);
+    ASSERT_EQ(GetFocus(), first);
+    PostMessageW(first, WM_KEYDOWN, VK_TAB, 0);
+    testing::pumpUntil([&] { return GetFocus() != first; }, 2000);
+    EXPECT_EQ(GetFocus(), box);
+}
+
+TEST_F(LoadedForm, AMissingResourceIsResourceNotFound) {
+    try {
+        loadForm(form, L"TNOSUCHFORM", handlers);
+        FAIL() << "loaded";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.message(), "Resource TNOSUCHFORM not found");
+    }
+}
+
+struct BadForm {
+    const char* text;
+    int line;
+    const char* what;
+};
+
+TEST_F(LoadedForm, MistakesInTheTextNameTheirLine) {
+    const BadForm cases[] = {
+        {"object F: TBadForm\n  OnClose = Nobody\nend\n", 2, "no handler named Nobody"},
+        {"object F: TBadForm\n  OnClose = FirstClick\nend\n", 2, "does not fit OnClose"},
+        {"object F: TBadForm\n  object B: TButton\n    OnClick = PictureDown\n  end\nend\n", 3,
+         "does not fit OnClick"},
+        {"object F: TBadForm\n  object B: TButton\n    Capton = \"x\"\n  end\nend\n", 3,
+         "unknown property Capton of TButton"},
+        {"object F: TBadForm\n  object B: TLabel\n  end\nend\n", 2, "unknown kind TLabel"},
+        {"object F: TBadForm\n  object T: TTimer\n    Interval = -1\n  end\nend\n", 3,
+         "negative Interval"},
+        {"object F: TBadForm\n  object T: TTimer\n    Enabled = 1\n  end\nend\n", 3,
+         "Enabled needs a boolean"},
+        {"object F: TBadForm\n  Color = clPurple\nend\n", 2, "unknown colour clPurple"},
+        {"object F: TBadForm\n  Position = poSomewhere\nend\n", 2, "unknown position"},
+        {"object F: TBadForm\n  object S: TScrollBox\n    Align = alBottom\n  end\nend\n", 3,
+         "unknown alignment"},
+        {"object F: TBadForm\n  object W: TToolWindow97\n  end\nend\n", 2, "needs a TDock97"},
+    };
+    for (const BadForm& c : cases) {
+        TForm bad("Bad");
+        try {
+            loadFormText(bad, c.text, handlers);
+            ADD_FAILURE() << "loaded: " << c.text;
+        } catch (const EFormTextError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.message();
+            EXPECT_NE(e.message().find(c.what), std::string::npos) << e.message();
+        }
+    }
+}
+
+TEST_F(LoadedForm, FontFollowsTheScreenWhenTheDesignDensityDiffers) {
+    const char text[] =
+        "object F: TDenseForm\n  Font.Height = -12\n  Font.Name = \"Tahoma\"\n"
+        "  PixelsPerInch = 48\n  TextHeight = 12\nend\n";
+    loadFormText(form, text, handlers);
+    LOGFONTW lf{};
+    GetObjectW(form.font(), sizeof lf, &lf);
+    EXPECT_EQ(lf.lfHeight, MulDiv(-12, screenPixelsPerInch(), 48));
+}
+
+TEST(FormScaling, PortableMulDivRoundsAsTheSystem) {
+    const int values[] = {0, 1, 3, 6, 7, 89, 272, 474, -12, -13, 2147483647, -2147483647};
+    const int ratios[][2] = {{13, 12},  {15, 12}, {11, 12}, {16, 12}, {120, 96},
+                             {144, 96}, {-5, 3},  {1, -2},  {2, 1}};
+    for (int v : values)
+        for (const auto& r : ratios)
+            EXPECT_EQ(mulDiv(v, r[0], r[1]), MulDiv(v, r[0], r[1]))
+                << v << " " << r[0] << "/" << r[1];
+}
+
+}  // namespace
+}  // namespace ocutwin
