@@ -54,6 +54,15 @@ void ChartWindow::handToScreen() const {
     // A look that can find nothing (no paint is due any more) makes it happen now.
     MSG msg;
     PeekMessageW(&msg, hwnd_, WM_PAINT, WM_PAINT, PM_NOREMOVE | PM_QS_PAINT);
+    // And the X server may not have drawn it yet when another client reads the screen: reading
+    // one pixel of the screen is a round trip on the same connection, so once it is answered
+    // the server has drawn everything sent before it.
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    if (HDC screen = GetDC(nullptr)) {
+        GetPixel(screen, r.left, r.top);
+        ReleaseDC(nullptr, screen);
+    }
 }
 
 void ChartWindow::raise() {

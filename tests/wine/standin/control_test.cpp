@@ -145,3 +145,24 @@ TEST(Leaving, TheSafetyNetEndsTheProcessByItself) {
 
 }  // namespace
 }  // namespace standin_tests
+
+namespace standin_tests {
+namespace {
+
+// A test that has to kill its stand-in must not leave the next one unreachable: the running
+// object table lets go of a dead process's entry.
+TEST(Leaving, AKilledStandinDoesNotBlockTheNext) {
+    {
+        StandinProcess killed({}, {false, true});
+        killed.kill();
+        EXPECT_EQ(killed.exitCode(), 99u);
+    }
+    Apartment apartment;
+    StandinProcess next;
+    const auto app = attachApplication();
+    EXPECT_EQ(get(chartOf(app.get(), 1).get(), L"Rotation").hr, S_OK);
+    EXPECT_EQ(next.liveObjects(), 1);
+}
+
+}  // namespace
+}  // namespace standin_tests

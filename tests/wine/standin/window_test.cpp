@@ -44,8 +44,24 @@ TEST(Window, BorderlessHasNoFrame) {
     EXPECT_EQ(client.bottom, 240);
 }
 
-class Pixels2 : public ::testing::Test {
+// A new window reaches the X server a little after it is made: wait (bounded) until its light
+// sheet shows in both top corners before comparing pictures.
+bool waitUntilShown(const RECT& rect) {
+    const auto light = [](std::uint32_t p) {
+        return (p & 0xFF) > 200 && ((p >> 8) & 0xFF) > 200 && ((p >> 16) & 0xFF) > 200;
+    };
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const Pixels shot = captureScreen(rect);
+        if (light(shot.at(1, 1)) && light(shot.at(shot.width - 2, 1))) return true;
+        if (GetTickCount() - start > 10000) return false;
+        Sleep(20);
+    }
+}
+
+class ScreenPicture : public ::testing::Test {
   protected:
+    void SetUp() override { ASSERT_TRUE(waitUntilShown(rect_)); }
     Pixels capture() const { return captureScreen(rect_); }
 
     Apartment apartment_;
@@ -54,7 +70,7 @@ class Pixels2 : public ::testing::Test {
     ComPtr<IDispatch> app_ = attachApplication();
 };
 
-TEST_F(Pixels2, APutIsOnScreenWhenItReturnsInItsOwnColumn) {
+TEST_F(ScreenPicture, APutIsOnScreenWhenItReturnsInItsOwnColumn) {
     struct Case {
         int chart;
         const wchar_t* property;
@@ -68,7 +84,8 @@ TEST_F(Pixels2, APutIsOnScreenWhenItReturnsInItsOwnColumn) {
         cases.push_back({2, L"Rotation", 20 - step});
     }
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "chart " << c.chart << " " << c.property);
+        SCOPED_TRACE(testing::Message()
+                     << "chart " << c.chart << " " << c.property << " = " << c.value);
         const auto chart = chartOf(app_.get(), c.chart);
         const Pixels before = capture();
         ASSERT_EQ(put(chart.get(), c.property, Arg::i4(c.value)).hr, S_OK);
@@ -80,7 +97,7 @@ TEST_F(Pixels2, APutIsOnScreenWhenItReturnsInItsOwnColumn) {
     }
 }
 
-TEST_F(Pixels2, ShowStrongRedAndCyanOnALightSheet) {
+TEST_F(ScreenPicture, ShowStrongRedAndCyanOnALightSheet) {
     const Pixels shot = capture();
     int red = 0;
     int cyan = 0;
@@ -99,7 +116,7 @@ TEST_F(Pixels2, ShowStrongRedAndCyanOnALightSheet) {
     EXPECT_GT((corner >> 16) & 0xFF, 200u);
 }
 
-TEST_F(Pixels2, ARefusedPutLeavesThePictureAlone) {
+TEST_F(ScreenPicture, ARefusedPutLeavesThePictureAlone) {
     const auto chart = chartOf(app_.get(), 1);
     const Pixels before = capture();
     ASSERT_EQ(put(chart.get(), L"Rotation", Arg::i4(400)).hr, DISP_E_EXCEPTION);
@@ -110,6 +127,7 @@ TEST(WindowColumns, ThreeChartsShareTheWidth) {
     StandinProcess standin(
         {L"--charts", L"3", L"--borderless", L"--window", L"0,0,600,300", L"--foreground"});
     const RECT rect = windowRect(standin.window());
+    ASSERT_TRUE(waitUntilShown(rect));
     const Pixels before = captureScreen(rect);
     ASSERT_TRUE(standin.command("set 3 200 40"));
     const Pixels after = captureScreen(rect);
