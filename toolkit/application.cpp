@@ -14,6 +14,7 @@ namespace ocutwin {
 namespace {
 
 constexpr wchar_t kApplicationClass[] = L"OcutwinApplication";
+constexpr int kOffScreen = -32000;
 Application* gInstance = nullptr;
 
 // Enables again, in reverse order, what disable() turned off.
@@ -47,9 +48,10 @@ class Application::Window : public WindowBase {
   public:
     explicit Window(const std::wstring& title) {
         registerClass(kApplicationClass, 0);
-        // Zero size in the middle of the screen: never seen, yet a taskbar button when shown.
+        // Zero size and far off the screen: never seen (Wine would otherwise map a 1 x 1 X
+        // window for it, a stray pixel in every capture), yet a taskbar button when shown.
         create(kApplicationClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,
-               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr);
+               kOffScreen, kOffScreen, 0, 0, nullptr);
     }
 
   protected:

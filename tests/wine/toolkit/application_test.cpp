@@ -32,6 +32,12 @@ TEST_F(ApplicationTest, TheApplicationWindowCarriesTheTitleOfTheExecutable) {
     RECT r{};
     GetWindowRect(app.handle(), &r);
     EXPECT_TRUE(IsRectEmpty(&r)) << "the application window is never seen";
+    RECT onScreen{};
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT pixel{r.left, r.top, r.left + 1, r.top + 1};
+    EXPECT_FALSE(IntersectRect(&onScreen, &pixel, &screen)) << "not even a pixel of it on screen";
     EXPECT_EQ(Application::instance(), &app);
 }
 
