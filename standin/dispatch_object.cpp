@@ -59,8 +59,8 @@ DispatchObject::DispatchObject(std::shared_ptr<ServerContext> context, ObjectKin
                                std::vector<Member> members)
     : context_(std::move(context)),
       kind_(kind),
-      serial_(context_->live.added(kind)),
-      members_(std::move(members)) {}
+      members_(std::move(members)),
+      serial_(context_->live.added(kind)) {}
 
 DispatchObject::~DispatchObject() {
     context_->live.removed();

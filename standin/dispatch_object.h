@@ -83,8 +83,8 @@ class DispatchObject : public IDispatch {
 
     std::shared_ptr<ServerContext> context_;
     ObjectKind kind_;
-    int serial_;
     std::vector<Member> members_;
+    int serial_;  // last: counted live only once nothing else can fail
     LONG references_ = 1;
 };
 

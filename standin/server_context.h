@@ -13,6 +13,8 @@ namespace standin {
 struct ServerContext {
     ServerContext(const Options& options, CallLog callLog)
         : log(std::move(callLog)), live(log), sheet(options) {}
+    ServerContext(const ServerContext&) = delete;  // `live` refers to `log`
+    ServerContext& operator=(const ServerContext&) = delete;
 
     CallLog log;
     LiveObjects live;
