@@ -204,6 +204,12 @@ TEST_F(LoadedForm, TabOrderDecidesTheKeyboardOrder) {
     PostMessageW(first, WM_KEYDOWN, VK_TAB, 0);
     testing::pumpUntil([&] { return GetFocus() != first; }, 2000);
     EXPECT_EQ(GetFocus(), box);
+
+    // Enter on a focused button clicks it, whichever window is its parent.
+    SetFocus(first);
+    PostMessageW(first, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_TRUE(testing::pumpUntil([&] { return calls["FirstClick"] == 1; }, 2000));
+    EXPECT_EQ(calls["LaterClick"], 0);
 }
 
 TEST_F(LoadedForm, AMissingResourceIsResourceNotFound) {
