@@ -124,6 +124,13 @@ TEST(Raise, BringsTheWindowToTheFront) {
     SetForegroundWindow(other);
     ASSERT_EQ(GetForegroundWindow(), other);
     EXPECT_TRUE(standin.command("raise"));
+    // The foreground moves through the X server, so another process sees it a moment later.
+    const DWORD deadline = GetTickCount() + 5000;
+    while (GetForegroundWindow() != standin.window() && GetTickCount() < deadline) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        Sleep(10);
+    }
     EXPECT_EQ(GetForegroundWindow(), standin.window());
     DestroyWindow(other);
 }
