@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Every performance figure in one command: the native mix benchmark (bench.sh: each kernel, the
+# byte reference and memcpy, warm and cold, at three frame sizes) and the Windows-path
+# benchmarks under Wine (bench-wine.sh: the whole compose at 1920x1080 with its allocation count,
+# and the drag step against the stand-in).
+#   bench-all.sh
+# OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh. Runs both parts even if one fails.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+status=0
+bash scripts/bench.sh || status=1
+bash scripts/bench-wine.sh || status=1
+exit $status

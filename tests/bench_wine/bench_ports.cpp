@@ -1,0 +1,85 @@
+#include "bench_ports.h"
+
+#include "bitmap_capture_buffer.h"
+#include "exceptions.h"
+#include "sample_stats.h"
+
+namespace ocutwin::bench {
+
+void TimedScreenPort::copyScreen(DcHandle dc, std::int32_t left, std::int32_t top,
+                                 CaptureBuffer& into) {
+    captureStartMs = nowMs();
+    real_.copyScreen(dc, left, top, into);
+    captureEndMs = nowMs();
+}
+
+void PreviewViewPort::setPreviewSize(std::int32_t width, std::int32_t height) {
+    host_.image().setSize(width, height);
+}
+
+void PreviewViewPort::setWindowWidth(std::int32_t width) {
+    RECT r{};
+    GetWindowRect(host_.handle(), &r);
+    SetWindowPos(host_.handle(), nullptr, 0, 0, width, r.bottom - r.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PreviewViewPort::setWindowHeight(std::int32_t height) {
+    RECT r{};
+    GetWindowRect(host_.handle(), &r);
+    SetWindowPos(host_.handle(), nullptr, 0, 0, r.right - r.left, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PreviewViewPort::showFrame(CaptureBuffer& from) {
+    showStartMs = nowMs();
+    // What the main window does with a frame.
+    host_.image().showFrom(canvasOf(from));
+    showEndMs = nowMs();
+}
+
+ToolkitTimerPort::ToolkitTimerPort() {
+    startTimer_.setInterval(3000);
+    loopTimer_.setInterval(100);
+}
+
+template <typename Call>
+auto TimedChartLink::timed(Spent& into, Call&& call) {
+    struct Stamp {
+        Spent& into;
+        double start = nowMs();
+        ~Stamp() {
+            into.ms += nowMs() - start;
+            ++into.calls;
+        }
+    } stamp{into};
+    return call();
+}
+
+AutomationRef TimedChartLink::attach(const std::string& className) {
+    return timed(attaches, [&] { return real_.attach(className); });
+}
+
+AutomationRef TimedChartLink::get(const AutomationValue* object, const std::string& name) {
+    return timed(gets, [&] { return real_.get(object, name); });
+}
+
+AutomationRef TimedChartLink::get(const AutomationValue* object, const std::string& name,
+                                  std::int32_t index) {
+    return timed(gets, [&] { return real_.get(object, name, index); });
+}
+
+void TimedChartLink::put(const AutomationValue* object, const std::string& name,
+                         std::int32_t value) {
+    timed(puts, [&] { real_.put(object, name, value); });
+}
+
+std::int32_t TimedChartLink::toInt32(const AutomationValue* value) {
+    return timed(conversions, [&] { return real_.toInt32(value); });
+}
+
+void NoChartLink::refuse() {
+    throw Exception("This benchmark has no spreadsheet to link to");
+}
+
+}  // namespace ocutwin::bench

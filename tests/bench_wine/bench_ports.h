@@ -1,0 +1,113 @@
+// The viewer's ports as the benchmarks give them: the real screen port, preview control,
+// toolkit timers and chart link, with time stamps taken around the calls compose and the drag
+// step make, so that one tick splits into its phases without changing what runs.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "bench_windows.h"
+#include "ports.h"
+#include "timer.h"
+#include "win32_screen_port.h"
+
+namespace ocutwin::bench {
+
+// Win32ScreenPort; copyScreen is stamped on entry and return.
+class TimedScreenPort final : public ScreenPort {
+  public:
+    WindowHandle desktopWindow() override { return real_.desktopWindow(); }
+    DcHandle windowDc(WindowHandle window) override { return real_.windowDc(window); }
+    void releaseDc(WindowHandle window, DcHandle dc) override { real_.releaseDc(window, dc); }
+    WindowHandle foregroundWindow() override { return real_.foregroundWindow(); }
+    ScreenRect windowRect(WindowHandle window) override { return real_.windowRect(window); }
+    std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override {
+        return real_.createBuffer(width, height);
+    }
+    void copyScreen(DcHandle dc, std::int32_t left, std::int32_t top, CaptureBuffer& into) override;
+
+    double captureStartMs = 0;
+    double captureEndMs = 0;
+
+  private:
+    Win32ScreenPort real_;
+};
+
+// The preview of a PreviewHost as the main window shows it; the host plays the main window.
+// showFrame is stamped on entry and return.
+class PreviewViewPort final : public ViewPort {
+  public:
+    explicit PreviewViewPort(PreviewHost& host) : host_(host) {}
+
+    std::string shiftText() override { return shift; }
+    void setPreviewSize(std::int32_t width, std::int32_t height) override;
+    std::int32_t previewWidth() override { return host_.image().width(); }
+    std::int32_t previewHeight() override { return host_.image().height(); }
+    void setWindowWidth(std::int32_t width) override;
+    void setWindowHeight(std::int32_t height) override;
+    void showFrame(CaptureBuffer& from) override;
+
+    std::string shift = "30";
+    double showStartMs = 0;
+    double showEndMs = 0;
+
+  private:
+    PreviewHost& host_;
+};
+
+// The main window's two toolkit timers.
+class ToolkitTimerPort final : public TimerPort {
+  public:
+    ToolkitTimerPort();
+    void setEnabled(TimerId timer, bool enabled) override { of(timer).setEnabled(enabled); }
+    bool isEnabled(TimerId timer) override { return of(timer).enabled(); }
+    TTimer& of(TimerId timer) { return timer == TimerId::Start ? startTimer_ : loopTimer_; }
+
+  private:
+    TTimer startTimer_{"StartTimer"};
+    TTimer loopTimer_{"LoopTimer"};
+};
+
+// Another link, with the time spent in its calls added up.
+class TimedChartLink final : public ChartLinkPort {
+  public:
+    explicit TimedChartLink(ChartLinkPort& real) : real_(real) {}
+    AutomationRef attach(const std::string& className) override;
+    AutomationRef get(const AutomationValue* object, const std::string& name) override;
+    AutomationRef get(const AutomationValue* object, const std::string& name,
+                      std::int32_t index) override;
+    void put(const AutomationValue* object, const std::string& name, std::int32_t value) override;
+    std::int32_t toInt32(const AutomationValue* value) override;
+
+    // Time spent and calls made, by kind, since the last reset().
+    struct Spent {
+        double ms = 0;
+        long calls = 0;
+    };
+    Spent gets, puts, conversions, attaches;
+    void reset() { gets = puts = conversions = attaches = Spent{}; }
+    double spentMs() const { return gets.ms + puts.ms + conversions.ms + attaches.ms; }
+    long calls() const { return gets.calls + puts.calls + conversions.calls + attaches.calls; }
+
+  private:
+    template <typename Call>
+    auto timed(Spent& into, Call&& call);
+    ChartLinkPort& real_;
+};
+
+// For a benchmark without a spreadsheet: every call is refused.
+class NoChartLink final : public ChartLinkPort {
+  public:
+    AutomationRef attach(const std::string&) override { refuse(); }
+    AutomationRef get(const AutomationValue*, const std::string&) override { refuse(); }
+    AutomationRef get(const AutomationValue*, const std::string&, std::int32_t) override {
+        refuse();
+    }
+    void put(const AutomationValue*, const std::string&, std::int32_t) override { refuse(); }
+    std::int32_t toInt32(const AutomationValue*) override { refuse(); }
+
+  private:
+    [[noreturn]] static void refuse();
+};
+
+}  // namespace ocutwin::bench

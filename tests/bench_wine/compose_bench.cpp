@@ -1,0 +1,222 @@
+// One refresh tick of the viewer on the real Win32 path, at 1920 x 1080 by default: a window
+// painted with a pattern is the chart window, the set-up and every tick run through the viewer
+// controller with the real screen port, TImage preview and toolkit timers. Prints the median
+// milliseconds of each phase (capture, mix, show and the paint it causes), the share of the
+// tick that is not capture, and the heap allocations of 100 ticks driven directly and of 100
+// ticks of the real 100 ms LoopTimer.
+//   compose_bench [--ticks N] [--size WxH] [--shift S]
+// The screen must hold the frame and, beside it, the preview window (half width + 40).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "allocation_counter.h"
+#include "anaglyph_mix.h"
+#include "bench_ports.h"
+#include "bench_report.h"
+#include "bench_windows.h"
+#include "sample_stats.h"
+#include "viewer_controller.h"
+
+namespace ocutwin::bench {
+namespace {
+
+constexpr int kWarmupTicks = 20;
+constexpr int kCountedTicks = 100;
+constexpr int kWindowMargin = 40;
+
+struct Options {
+    int ticks = 200;
+    int width = 1920;
+    int height = 1080;
+    int shift = 30;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--ticks" && hasValue) {
+            o.ticks = std::atoi(argv[++i]);
+        } else if (arg == "--shift" && hasValue) {
+            o.shift = std::atoi(argv[++i]);
+        } else if (arg == "--size" && hasValue &&
+                   std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) == 2) {
+        } else {
+            throw std::runtime_error("usage: compose_bench [--ticks N] [--size WxH] [--shift S]");
+        }
+    }
+    if (o.ticks < 1 || o.width < 2 || o.height < 1) throw std::runtime_error("bad option value");
+    return o;
+}
+
+// A grid of preview pixels against the anaglyph of the pattern: blue and green of the pixel
+// one column before the middle, red from shift columns on.
+bool previewShowsAnaglyph(TImage& image, int halfWidth, int height, int shift) {
+    if (image.width() != halfWidth || image.height() != height) return false;
+    for (int y = 0; y < height; y += 29) {
+        const std::uint8_t* row = image.surface().row(y);
+        for (int x = 0; x < halfWidth; x += 37) {
+            const Bgr cyan = patternPixel(x + halfWidth - 1, y);
+            const Bgr red = patternPixel(x + shift, y);
+            const Bgr shown{row[4 * x], row[4 * x + 1], row[4 * x + 2]};
+            if (!(shown == Bgr{cyan.blue, cyan.green, red.red})) return false;
+        }
+    }
+    return true;
+}
+
+int run(const Options& o) {
+    const std::vector<std::string> counted = countRuntimeAllocations();
+    if (!allocationCountingWorks()) throw std::runtime_error("the allocation counters miss calls");
+    const int halfWidth = o.width / 2;
+    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    if (screenWidth < o.width + halfWidth + kWindowMargin ||
+        screenHeight < o.height + kWindowMargin) {
+        throw std::runtime_error("the screen (" + std::to_string(screenWidth) + "x" +
+                                 std::to_string(screenHeight) +
+                                 ") cannot hold the frame and the preview beside it");
+    }
+
+    // The host first and without activation, so that the pattern ends up in front.
+    PreviewHost host(o.width, 0);
+    PatternWindow chart(RECT{0, 0, o.width, o.height});
+    if (!pumpUntil([&] { return GetForegroundWindow() == chart.handle(); }, 5000)) {
+        throw std::runtime_error("the pattern window did not come to the front");
+    }
+
+    TimedScreenPort screen;
+    PreviewViewPort view(host);
+    view.shift = std::to_string(o.shift);
+    ToolkitTimerPort timers;
+    NoChartLink link;
+    ViewerController controller(screen, view, timers, link);
+
+    // The set-up as three seconds after "Start", then ticks one at a time.
+    controller.StartTimerTimer();
+    const ViewerState& state = controller.state();
+    if (state.CaptureWidth != o.width || state.CaptureHeight != o.height ||
+        !timers.isEnabled(TimerId::Loop)) {
+        throw std::runtime_error("the set-up did not take the pattern window");
+    }
+    controller.StopBtnClick();
+
+    // The pattern reaches the screen a little later: tick until the preview shows its mix.
+    if (!pumpUntil(
+            [&] {
+                controller.LoopTimerTimer();
+                pumpPending();
+                return previewShowsAnaglyph(host.image(), halfWidth, o.height, o.shift);
+            },
+            10000)) {
+        throw std::runtime_error("the preview never showed the anaglyph of the pattern");
+    }
+
+    const auto n = static_cast<std::size_t>(o.ticks);
+    Samples capture(n), mix(n), show(n), paint(n), showAndPaint(n), tick(n);
+    int unpainted = 0;
+    for (int i = 0; i < kWarmupTicks + o.ticks; ++i) {
+        const double start = nowMs();
+        controller.LoopTimerTimer();
+        const double composed = nowMs();
+        pumpPending();  // the WM_PAINT that the invalidate asked for
+        const double painted = nowMs();
+        if (GetUpdateRect(host.image().handle(), nullptr, FALSE)) ++unpainted;
+        if (i < kWarmupTicks) continue;
+        capture.add(screen.captureEndMs - screen.captureStartMs);
+        mix.add(view.showStartMs - screen.captureEndMs);
+        show.add(view.showEndMs - view.showStartMs);
+        paint.add(painted - composed);
+        showAndPaint.add(view.showEndMs - view.showStartMs + painted - composed);
+        tick.add(painted - start);
+    }
+
+    // Heap use of ticks driven one after another.
+    const long heapBeforeDirect = heapBusyBlocks();
+    const AllocationCounts beforeDirect = allocationCounts();
+    for (int i = 0; i < kCountedTicks; ++i) {
+        controller.LoopTimerTimer();
+        pumpPending();
+    }
+    const AllocationCounts direct = allocationCounts() - beforeDirect;
+    const long heapAfterDirect = heapBusyBlocks();
+
+    // And of the real refresh: the 100 ms LoopTimer through the toolkit and the message loop.
+    int timerTicks = 0;
+    AllocationCounts timerStart, timerEnd;
+    double cpuStart = 0, cpuEnd = 0, wallStart = 0, wallEnd = 0;
+    timers.of(TimerId::Loop).onTimer = [&] {
+        if (timerTicks == 0) {
+            timerStart = allocationCounts();
+            cpuStart = threadCpuMs();
+            wallStart = nowMs();
+        }
+        if (timerTicks == kCountedTicks) {
+            timerEnd = allocationCounts();
+            cpuEnd = threadCpuMs();
+            wallEnd = nowMs();
+            controller.StopBtnClick();
+        } else {
+            controller.LoopTimerTimer();
+        }
+        ++timerTicks;
+    };
+    const long heapBeforeTimer = heapBusyBlocks();
+    timers.setEnabled(TimerId::Loop, true);
+    if (!pumpUntil([&] { return timerTicks > kCountedTicks; }, kCountedTicks * 300 + 5000)) {
+        throw std::runtime_error("the LoopTimer stopped ticking");
+    }
+    const long heapAfterTimer = heapBusyBlocks();
+    const bool stillShown = previewShowsAnaglyph(host.image(), halfWidth, o.height, o.shift);
+
+    const Summary captureMs = capture.summary();
+    const Summary mixMs = mix.summary();
+    const Summary showMs = showAndPaint.summary();
+    printHeading("compose on the Win32 path under Wine: " + std::to_string(o.width) + "x" +
+                 std::to_string(o.height) + ", shift " + std::to_string(o.shift) + ", mix kernel " +
+                 mixKernelName(dispatchedMixKernel()) + ", " + std::to_string(o.ticks) +
+                 " ticks after " + std::to_string(kWarmupTicks));
+    printSummaryHeader();
+    printSummary("capture: BitBlt from the desktop DC + GdiFlush", captureMs);
+    printSummary("mix: left half in place through the row table", mixMs);
+    printSummary("show: BitBlt into the preview surface + invalidate", show.summary());
+    printSummary("paint: the WM_PAINT that follows, pumped", paint.summary());
+    printSummary("show + paint", showMs);
+    printSummary("whole tick (LoopTimerTimer + its paint)", tick.summary());
+    const double share = 100.0 * (mixMs.median + showMs.median) / captureMs.median;
+    printLine("(mix + show + paint) / capture, medians",
+              fixed(share, 1) + " %  (target <= 10 %: " + (share <= 10.0 ? "met" : "MISSED") + ")");
+    printLine("ticks whose paint was still pending", std::to_string(unpainted));
+    printLine("allocations, " + std::to_string(kCountedTicks) + " ticks driven directly",
+              allocationText(direct, heapBeforeDirect, heapAfterDirect));
+    printLine("allocations, " + std::to_string(kCountedTicks) + " ticks of the 100 ms LoopTimer",
+              allocationText(timerEnd - timerStart, heapBeforeTimer, heapAfterTimer));
+    printLine("  LoopTimer: wall ms a tick, thread CPU ms a tick",
+              fixed((wallEnd - wallStart) / kCountedTicks, 1) + ", " +
+                  fixed((cpuEnd - cpuStart) / kCountedTicks, 1));
+    const long total = direct.operatorNew + direct.runtimeHeap +
+                       (timerEnd - timerStart).operatorNew + (timerEnd - timerStart).runtimeHeap;
+    printLine("  target 0 allocations a tick", total == 0 ? "met" : "MISSED");
+    std::string names;
+    for (const auto& name : counted) names += (names.empty() ? "" : ", ") + name;
+    printLine("  counted: every operator new, and through the exe's imports", names);
+    printLine("preview still shows the anaglyph of the pattern", stillShown ? "yes" : "NO");
+    return stillShown ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace ocutwin::bench
+
+int main(int argc, char** argv) {
+    try {
+        return ocutwin::bench::run(ocutwin::bench::parse(argc, argv));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "compose_bench: %s\n", e.what());
+        return 1;
+    }
+}
