@@ -70,6 +70,21 @@ bool previewShowsAnaglyph(TImage& image, int halfWidth, int height, int shift) {
     return true;
 }
 
+struct PaintCount {
+    long preview = 0;
+    long others = 0;
+};
+
+// pumpPending, counting the WM_PAINTs it dispatches: the tick should repaint the preview only.
+void pumpCountingPaints(HWND preview, PaintCount& count) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_PAINT) ++(msg.hwnd == preview ? count.preview : count.others);
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
 int run(const Options& o) {
     const std::vector<std::string> counted = countRuntimeAllocations();
     if (!allocationCountingWorks()) throw std::runtime_error("the allocation counters miss calls");
@@ -120,14 +135,19 @@ int run(const Options& o) {
     const auto n = static_cast<std::size_t>(o.ticks);
     Samples capture(n), mix(n), show(n), paint(n), showAndPaint(n), tick(n);
     int unpainted = 0;
+    PaintCount paints;
     for (int i = 0; i < kWarmupTicks + o.ticks; ++i) {
         const double start = nowMs();
         controller.LoopTimerTimer();
         const double composed = nowMs();
-        pumpPending();  // the WM_PAINT that the invalidate asked for
+        PaintCount tickPaints;
+        pumpCountingPaints(host.image().handle(),
+                           tickPaints);  // the paint the invalidate asked for
         const double painted = nowMs();
         if (GetUpdateRect(host.image().handle(), nullptr, FALSE)) ++unpainted;
         if (i < kWarmupTicks) continue;
+        paints.preview += tickPaints.preview;
+        paints.others += tickPaints.others;
         capture.add(screen.captureEndMs - screen.captureStartMs);
         mix.add(view.showStartMs - screen.captureEndMs);
         show.add(view.showEndMs - view.showStartMs);
@@ -191,7 +211,10 @@ int run(const Options& o) {
     const double share = 100.0 * (mixMs.median + showMs.median) / captureMs.median;
     printLine("(mix + show + paint) / capture, medians",
               fixed(share, 1) + " %  (target <= 10 %: " + (share <= 10.0 ? "met" : "MISSED") + ")");
-    printLine("ticks whose paint was still pending", std::to_string(unpainted));
+    printLine("WM_PAINT a tick: preview, other windows",
+              fixed(static_cast<double>(paints.preview) / o.ticks, 2) + ", " +
+                  fixed(static_cast<double>(paints.others) / o.ticks, 2));
+    printLine("ticks whose paint was still pending afterwards", std::to_string(unpainted));
     printLine("allocations, " + std::to_string(kCountedTicks) + " ticks driven directly",
               allocationText(direct, heapBeforeDirect, heapAfterDirect));
     printLine("allocations, " + std::to_string(kCountedTicks) + " ticks of the 100 ms LoopTimer",

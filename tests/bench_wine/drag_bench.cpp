@@ -176,8 +176,11 @@ int run(int steps) {
     printLine("second chart two degrees on (rotations read back)",
               std::to_string(rotation1) + ", " + std::to_string(rotation2) +
                   (followed ? "" : " (WRONG)"));
-    printSummary("one bare COM round trip (GetIDsOfNames alone)",
-                 bareRoundTrip(state.Charts[0].get(), steps));
+    const Summary trip = bareRoundTrip(state.Charts[0].get(), steps);
+    printSummary("one bare COM round trip (GetIDsOfNames alone)", trip);
+    // Each of the six calls looks its name up first: twelve round trips however fast the server.
+    printLine("floor of a step here: 12 bare round trips + compose",
+              fixed(12 * trip.median + compose.summary().median, 1) + " ms (medians)");
     const bool ok = allPuts && followed && sameCallsEveryStep;
     if (!sameCallsEveryStep) printLine("calls a step", "NOT the same every step");
     return ok ? 0 : 1;
