@@ -183,9 +183,22 @@ def refused_puts(standin):
                if f.get("flags") == DISPATCH_PROPERTYPUT and f.get("hr") == DISP_E_EXCEPTION)
 
 
+def settled(standin, quiet=0.6, timeout=10.0):
+    """Waits until no put has arrived for quiet seconds; returns the count of accepted puts."""
+    last, since = count(standin, "angles"), time.monotonic()
+    deadline = since + timeout
+    while time.monotonic() - since < quiet:
+        assert time.monotonic() < deadline, "the puts never stopped"
+        time.sleep(0.1)
+        now = count(standin, "angles")
+        if now != last:
+            last, since = now, time.monotonic()
+    return last
+
+
 def moves_turn_charts(app, standin):
     """Moves the pointer over the preview with no button held; True when that turned charts."""
-    before = count(standin, "angles")
+    before = settled(standin)
     x, y = origin(app)
     for dx in (0, 20, 40):
         xinput.move(x + dx, y)
@@ -199,7 +212,8 @@ def test_a_left_drag_released_outside_the_preview_ends_the_drag(pair):
     x, y = origin(app)
     xinput.move(x, y)
     xinput.down(xinput.LEFT)
-    xinput.move(*flows.park_point())
+    # The preview holds the pointer: a move far outside it is still a step.
+    step(standin, flows.park_point())
     xinput.up(xinput.LEFT)
     assert not moves_turn_charts(app, standin)
 
@@ -220,9 +234,10 @@ READ_BACK_CASES = [
     ("r8:20.5", None, 18),
     ("r8:21.5", None, 20),
     ("bstr:25", None, 23),
-    ("bstr:abc", "Could not convert variant of type (String) into type (Integer).", None),
-    ("null", "Could not convert variant of type (Null) into type (Integer).", None),
-    ("r8:3e10", "Overflow while converting variant of type (Double) into type (Integer).", None),
+    # The messages end in ")": the error box adds no ".".
+    ("bstr:abc", "Could not convert variant of type (String) into type (Integer)", None),
+    ("null", "Could not convert variant of type (Null) into type (Integer)", None),
+    ("r8:3e10", "Overflow while converting variant of type (Double) into type (Integer)", None),
 ]
 
 

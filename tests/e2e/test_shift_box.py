@@ -88,22 +88,3 @@ def test_shift_text_at_set_up(pair, text, outcome):
         assert box["title"] == APP_TITLE
         assert box["icon"] == "error"
         assert app.process.alive()
-
-
-def test_text_that_is_not_an_integer_at_the_first_set_up_starts_no_refresh(
-        ocutwin, standin):
-    first = ocutwin.rect()
-    ocutwin.set_shift("abc")
-    clicked = flows.press_start_and_raise(ocutwin, standin)
-    box = ocutwin.msgbox(wait=flows.START_DELAY + 3)
-    assert box is not None and box["text"] == "'abc' は整数ではありません."
-    assert time.monotonic() - clicked >= flows.START_DELAY - 0.2, "the box came before the delay"
-    ocutwin.msgbox(press=True)
-    time.sleep(0.5)
-    # No set-up ran: a set-up would have sized the window to the stand-in's frame.
-    assert ocutwin.rect() == first
-
-    ocutwin.set_shift("30")
-    flows.start_anaglyph(ocutwin, standin)
-    assert ocutwin.msgbox() is None
-    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0

@@ -4,7 +4,6 @@ import functools
 import time
 
 from . import anaglyph, screen, wintool, xinput
-from .processes import wait_until
 
 START_DELAY = 3.0
 

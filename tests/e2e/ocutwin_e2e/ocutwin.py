@@ -21,6 +21,8 @@ APP_TITLE = app_title()
 class Ocutwin:
     def __init__(self, run_dir, exe=None, timeout=30.0):
         self.exe = exe or paths.OCUTWIN_EXE
+        # Clicks go by screen position: a second Ocutwin would sit on the same spot.
+        assert not self._main_window(), "another Ocutwin window is already up"
         self.process = WineProcess(self.exe, log_path=f"{run_dir}/ocutwin.out")
         main = wait_until(lambda: self._main_window() or not self.process.alive(), timeout,
                           interval=0.2, what="Ocutwin's main window")

@@ -70,9 +70,12 @@ def run_to_end(command, timeout, env=None):
     """Runs a command to its end; returns (exit code, stdout, stderr) as text. Output goes
     through files, not pipes: a Wine service that the command happens to start (the desktop
     process) inherits the output handles and would hold a pipe open long after the end."""
+    started = time.monotonic()
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         done = subprocess.run([str(c) for c in command], stdin=subprocess.DEVNULL, stdout=out,
                               stderr=err, timeout=timeout, env=env)
+        if os.environ.get("OCUTWIN_E2E_TRACE"):
+            print(f"[{time.monotonic() - started:6.2f} s] {' '.join(map(str, command[1:]))}")
         out.seek(0)
         err.seek(0)
         return (done.returncode, out.read().decode("utf-8", "replace"),

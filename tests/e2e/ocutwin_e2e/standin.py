@@ -24,6 +24,8 @@ def parse_log_line(line):
 class Standin:
     def __init__(self, run_dir, window=(0, 0, 640, 400), borderless=True, charts=2,
                  register=True, extra=(), ready_timeout=30.0):
+        # Commands go to the first window of the class: there must be only one.
+        assert not wintool.find(cls=WINDOW_CLASS), "another stand-in is already up"
         run_dir = Path(run_dir)
         self.log_path = run_dir / "standin.log"
         self.ready_path = run_dir / "standin.ready"
@@ -85,6 +87,11 @@ class Standin:
         assert self.command("raise")
         return wait_until(lambda: (wintool.foreground() or {}).get("hwnd") == self.hwnd, 5.0,
                           what="the stand-in in front")
+
+    def kill(self):
+        """Ends the server abruptly, as a crash would: SIGKILL to its pid."""
+        self.process.popen.kill()
+        self.process.wait(10)
 
     def stop(self):
         if self.process.alive():

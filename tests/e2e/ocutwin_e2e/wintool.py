@@ -82,8 +82,19 @@ def screen_size():
     return s["width"], s["height"]
 
 
+def min_track_size():
+    """The smallest outer size the system lets a framed window have."""
+    s = run("screen")[1][0]
+    return s["min_track_width"], s["min_track_height"]
+
+
 def set_text(hwnd, text):
     return run("settext", hwnd, text)[1][0]["text"]
+
+
+def place(hwnd, left, top, width, height):
+    """Moves and sizes a window; returns its description afterwards."""
+    return run("place", hwnd, left, top, width, height)[1][0]
 
 
 def post(hwnd, msg, wparam=0, lparam=0):

@@ -1,5 +1,6 @@
 """Real input through the X server (XTEST), as a user's mouse and keyboard would give it."""
 
+import os
 import subprocess
 import time
 
@@ -7,11 +8,16 @@ LEFT, MIDDLE, RIGHT = 1, 2, 3
 
 
 def _xdotool(*args):
+    started = time.monotonic()
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True, timeout=30)
+    if os.environ.get("OCUTWIN_E2E_TRACE"):
+        print(f"[{time.monotonic() - started:6.2f} s] xdotool {' '.join(map(str, args))}")
 
 
 def move(x, y):
-    _xdotool("mousemove", "--sync", int(x), int(y))
+    # No --sync: it waits for a motion event, and a move to where the pointer already is
+    # makes none. The X server keeps XTEST events in order anyway.
+    _xdotool("mousemove", int(x), int(y))
 
 
 def down(button=LEFT):

@@ -1,6 +1,6 @@
 // The commands, grouped by file: windows (find, wait-window, children, rect, client-origin,
-// foreground, screen, hit), input (settext, post, send), msgbox, process (resources, hrtext) and
-// standin. Each returns the process exit code: 0 done, 1 not found or refused.
+// foreground, screen, hit), input (settext, post, send, place), msgbox, process (resources, hrtext)
+// and standin. Each returns the process exit code: 0 done, 1 not found or refused.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +19,7 @@ int hitCommand(int argc, wchar_t** argv);
 int setTextCommand(int argc, wchar_t** argv);
 int postCommand(int argc, wchar_t** argv);
 int sendCommand(int argc, wchar_t** argv);
+int placeCommand(int argc, wchar_t** argv);
 
 int msgboxCommand(int argc, wchar_t** argv);
 

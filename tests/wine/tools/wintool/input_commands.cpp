@@ -43,4 +43,22 @@ int sendCommand(int argc, wchar_t** argv) {
     return 0;
 }
 
+// Moves and sizes another program's window, for shapes its own options do not allow
+// (a zero width or height). The window keeps its place in the z-order and its activation.
+int placeCommand(int argc, wchar_t** argv) {
+    const Args args(argc, argv);
+    const HWND window = args.window(0);
+    const auto x = static_cast<int>(args.numberAt(1, "x"));
+    const auto y = static_cast<int>(args.numberAt(2, "y"));
+    const auto width = static_cast<int>(args.numberAt(3, "width"));
+    const auto height = static_cast<int>(args.numberAt(4, "height"));
+    if (!IsWindow(window) ||
+        !SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE))
+        return 1;
+    JsonLine line;
+    describe(line, window);
+    line.print();
+    return 0;
+}
+
 }  // namespace wintool

@@ -117,20 +117,24 @@ int screenCommand(int, wchar_t**) {
     JsonLine()
         .number("width", GetSystemMetrics(SM_CXSCREEN))
         .number("height", GetSystemMetrics(SM_CYSCREEN))
+        .number("min_track_width", GetSystemMetrics(SM_CXMINTRACK))
+        .number("min_track_height", GetSystemMetrics(SM_CYMINTRACK))
         .print();
     return 0;
 }
 
 // Where on a window the system would see a given hit-test code (HTCLOSE for the close box,
-// HTCAPTION...): the centre of the band of screen points, sampled every 2 pixels, whose
-// WM_NCHITTEST answers that code. A window draws its own frame under Wine without a window
-// manager, so asking the window is the only way to know where it put its buttons.
+// HTCAPTION...): the centre of the band of screen points, sampled every 2 pixels over the top
+// rows (48 unless --rows says otherwise), whose WM_NCHITTEST answers that code. A window draws its
+// own frame under Wine without a window manager, so asking the window is the only way to know where
+// it put its buttons.
 int hitCommand(int argc, wchar_t** argv) {
     const Args args(argc, argv);
     const HWND window = args.window(0);
     const auto code = static_cast<LRESULT>(args.numberAt(1, "hit-test code"));
     RECT r{};
     if (!IsWindow(window) || !GetWindowRect(window, &r)) return 1;
+    r.bottom = std::min<LONG>(r.bottom, r.top + static_cast<LONG>(args.number(L"rows", 48)));
     RECT found{LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
     for (LONG y = r.top; y < r.bottom; y += 2) {
         for (LONG x = r.left; x < r.right; x += 2) {

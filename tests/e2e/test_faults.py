@@ -1,0 +1,201 @@
+"""Faults around the program that need the real exe: spreadsheets with too few or more charts,
+a slow server, a server that dies, a user who presses Start twenty times, and odd windows in
+front at set-up. Nothing may crash, hang or show a box where the error is to be dropped."""
+
+import time
+
+import pytest
+
+from ocutwin_e2e import flows, screen, wintool, xinput
+from ocutwin_e2e.ocutwin import APP_TITLE
+from ocutwin_e2e.processes import wait_until
+
+DISP_E_EXCEPTION = 0x80020009
+
+
+def drag_step(app, standin, travel=10):
+    """One left-button move over the preview; returns True when both charts were written."""
+    _, shown = flows.preview_rects(app)
+    x, y = shown[0] + 60, shown[1] + 60
+    before = len(standin.events("angles"))
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    try:
+        xinput.move(x + travel, y)
+        try:
+            wait_until(lambda: len(standin.events("angles")) >= before + 4, 8.0)
+            return True
+        except TimeoutError:
+            return False
+    finally:
+        xinput.up(xinput.LEFT)
+        flows.park_pointer()
+
+
+@pytest.mark.parametrize("charts", [0, 1])
+def test_a_sheet_with_fewer_than_two_charts(start_standin, ocutwin, charts):
+    standin = start_standin(charts=charts)
+    ocutwin.click_button("Start")
+    box = ocutwin.msgbox(wait=5)
+    assert box is not None
+    assert box["text"] == wintool.hr_text(DISP_E_EXCEPTION)["box"]
+    assert box["title"] == APP_TITLE
+    ocutwin.msgbox(press=True)
+    standin.raise_window()
+    # The start delay was not armed.
+    time.sleep(flows.START_DELAY + 0.5)
+    assert screen.size(ocutwin.rect()) == (330, 90)
+    assert ocutwin.msgbox() is None
+
+
+def test_a_sheet_with_three_charts_turns_the_first_two(start_standin, ocutwin):
+    standin = start_standin(charts=3)
+    flows.start_anaglyph(ocutwin, standin)
+    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
+    assert drag_step(ocutwin, standin)
+    assert set(standin.angles()) == {1, 2}
+
+
+def test_a_slow_server(start_standin, ocutwin):
+    standin = start_standin(extra=["--delay-ms", "200"])
+    ocutwin.click_button("Start")
+    # Every call takes 200 ms: the link is slow but ends, and the set-up follows it.
+    standin.raise_window()
+    flows.park_pointer()
+    ocutwin.wait_size(*flows.expected_window_size(standin.window_rect), timeout=20)
+    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
+    assert drag_step(ocutwin, standin)
+    rotation = standin.angles()[1][0]
+    assert standin.angles()[2][0] == (rotation + 2) % 360
+    assert ocutwin.msgbox() is None
+
+
+def test_the_server_killed_while_the_refresh_runs_then_started_again(
+        run_dir, start_standin, ocutwin):
+    standin = start_standin()
+    flows.start_anaglyph(ocutwin, standin)
+    standin.kill()
+    time.sleep(1.0)
+    assert ocutwin.process.alive()
+    assert ocutwin.msgbox() is None
+
+    again = start_standin()
+    flows.start_anaglyph(ocutwin, again)
+    assert flows.wait_preview_matches(ocutwin, again, 30)[0] == 0
+    assert drag_step(ocutwin, again), "the new server's charts were not turned"
+
+    ocutwin.click_button("Quit")
+    assert ocutwin.exit_code(timeout=30) == 0
+
+
+def test_the_server_killed_in_the_middle_of_a_drag(start_standin, ocutwin):
+    standin = start_standin()
+    flows.start_anaglyph(ocutwin, standin)
+    _, shown = flows.preview_rects(ocutwin)
+    x, y = shown[0] + 60, shown[1] + 60
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    try:
+        before = len(standin.events("angles"))
+        xinput.move(x + 10, y)
+        wait_until(lambda: len(standin.events("angles")) >= before + 4, 5.0)
+        standin.kill()
+        for dx in (20, 30, 40):
+            xinput.move(x + dx, y)
+            time.sleep(0.3)
+    finally:
+        xinput.up(xinput.LEFT)
+    # The drag step drops automation errors: no box, and the program goes on.
+    assert ocutwin.msgbox(wait=1.0) is None
+    assert ocutwin.process.alive()
+    ocutwin.click_button("Quit")
+    assert ocutwin.exit_code(timeout=30) == 0
+
+
+def test_start_pressed_twenty_times_runs_the_set_up_three_seconds_after_the_first(
+        ocutwin, standin):
+    start = xinput.centre(ocutwin.button("Start")["rect"])
+    first = time.monotonic()
+    for _ in range(20):
+        xinput.click(*start)
+    last = time.monotonic()
+    standin.raise_window()
+    flows.park_pointer()
+    size = flows.expected_window_size(standin.window_rect)
+    ocutwin.wait_size(*size, timeout=10)
+    resized = time.monotonic()
+    assert last - first > 1.0, "the clicks came too fast to tell the first from the last"
+    assert resized - first >= flows.START_DELAY - 0.1
+    assert resized < last + flows.START_DELAY, "the set-up waited for the last press"
+    assert ocutwin.msgbox() is None
+    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
+
+    # Twenty re-links kept nothing: one more leaves the count of live objects as it was.
+    linked = standin.live_objects()
+    flows.press_start_and_raise(ocutwin, standin)
+    assert standin.wait_live_objects(linked) == linked
+
+
+def test_ocutwin_itself_in_front_at_set_up(ocutwin, standin):
+    before = ocutwin.rect()
+    ocutwin.click_button("Start")
+    # Nothing else is raised: Ocutwin's own 330 x 90 window is in front when the delay ends.
+    ocutwin.wait_size(330 // 2 + 40, 90 + 40, timeout=8)
+    time.sleep(1.0)
+    assert ocutwin.msgbox() is None
+    assert ocutwin.rect()[:2] == before[:2]
+
+
+@pytest.mark.parametrize("width, height", [(1, 400), (0, 400), (640, 0)],
+                         ids=["1-pixel-wide", "zero-width", "zero-height"])
+def test_a_degenerate_window_in_front_at_set_up(standin, ocutwin, width, height):
+    # The stand-in's own options want a real size: shrink its window from outside.
+    placed = wintool.place(standin.hwnd, 0, 0, width, height)
+    assert screen.size(placed["rect"]) == (width, height)
+    standin.window_rect = tuple(placed["rect"])
+    min_w, min_h = wintool.min_track_size()
+    press_and_raise(ocutwin, standin)
+    # The preview is half the width by the height; Windows keeps the frame at its minimum.
+    expected = (max(width // 2 + 40, min_w), max(height + 40, min_h))
+    ocutwin.wait_size(*expected, timeout=8)
+    time.sleep(1.0)
+    assert ocutwin.msgbox() is None
+    assert ocutwin.process.alive()
+
+
+def press_and_raise(app, standin):
+    app.click_button("Start")
+    assert app.msgbox(wait=0.3) is None
+    standin.raise_window()
+    flows.park_pointer()
+
+
+@pytest.mark.xfail(strict=True, reason=(
+    "Wine: BitBlt from the screen DC whose source starts even one pixel off the screen reports "
+    "success and copies only black (Windows copies the part on the screen); the program passes "
+    "the rectangle on unclipped, so its preview stays black"))
+def test_a_window_partly_off_screen_at_set_up(start_standin, ocutwin):
+    left, top, width, height = -100, -60, 640, 400
+    standin = start_standin(window=(left, top, width, height))
+    flows.start_anaglyph(ocutwin, standin)
+    time.sleep(0.5)
+    assert ocutwin.msgbox() is None
+    # Compare the part of the preview whose sources all lie on the screen: rows from -top on,
+    # columns whose red source (j + shift) is at or right of -left.
+    image_rect, shown = flows.preview_rects(ocutwin)
+    half, shift = width // 2, 30
+    region = screen.intersect(shown, (image_rect[0] - left - shift, image_rect[1] - top,
+                                      image_rect[2], image_rect[3]))
+    assert region is not None
+    shot = screen.grab()
+    src, got = shot.load(), shot.crop(region).load()
+    wrong = 0
+    for y in range(region[1], region[3]):
+        row = y - image_rect[1] + top  # screen row of the frame's row
+        for x in range(region[0], region[2]):
+            j = x - image_rect[0]
+            red = src[j + shift + left, row][0]
+            _, green, blue = src[j + half - 1 + left, row]
+            if got[x - region[0], y - region[1]] != (red, green, blue):
+                wrong += 1
+    assert wrong == 0, f"{wrong} pixels differ from the mix of the part on the screen"
