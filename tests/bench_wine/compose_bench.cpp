@@ -211,6 +211,9 @@ int run(const Options& o) {
     const double share = 100.0 * (mixMs.median + showMs.median) / captureMs.median;
     printLine("(mix + show + paint) / capture, medians",
               fixed(share, 1) + " %  (target <= 10 %: " + (share <= 10.0 ? "met" : "MISSED") + ")");
+    // The compose's own show phase ends at the invalidate; the paint is the system's answer.
+    const double ownShare = 100.0 * (mixMs.median + show.summary().median) / captureMs.median;
+    printLine("(mix + show without the paint) / capture, medians", fixed(ownShare, 1) + " %");
     printLine("WM_PAINT a tick: preview, other windows",
               fixed(static_cast<double>(paints.preview) / o.ticks, 2) + ", " +
                   fixed(static_cast<double>(paints.others) / o.ticks, 2));
