@@ -1,54 +1,24 @@
-// Set-up and release counted with real GDI. Windows reports the counts through GetGuiResources
-// and GetProcessHandleCount; Wine 8 answers 0 to both, so the test also counts what is really
-// alive: every slot of the GDI handle table, the window table and the kernel handle table (a
-// handle with a zero upper word names the slot, whatever its generation, under Wine). A leak
-// planted on purpose shows in those counts first, so a pass is not for want of a measure.
+// Set-up and release counted with real GDI (process_resources.h says how). A leak planted on
+// purpose shows in those counts first, so a pass is not for want of a measure.
 #include "bitmap.h"
 #include "bitmap_capture_buffer.h"
 #include "gdi_test_support.h"
 #include "image.h"
+#include "process_resources.h"
 #include "win32_screen_port.h"
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <vector>
 
 namespace ocutwin::test {
 namespace {
 
-struct Counts {
-    DWORD reportedGdi = 0, reportedUser = 0, reportedHandles = 0;
-    int liveGdi = 0, liveWindows = 0, liveKernel = 0;
-
-    bool operator==(const Counts& o) const {
-        return reportedGdi == o.reportedGdi && reportedUser == o.reportedUser &&
-               reportedHandles == o.reportedHandles && liveGdi == o.liveGdi &&
-               liveWindows == o.liveWindows && liveKernel == o.liveKernel;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const Counts& c) {
-    return out << "{GDI reported " << c.reportedGdi << ", USER reported " << c.reportedUser
-               << ", handles reported " << c.reportedHandles << ", GDI live " << c.liveGdi
-               << ", windows live " << c.liveWindows << ", kernel live " << c.liveKernel << "}";
-}
+using Counts = ocutwin::testing::ResourceCounts;
+using ocutwin::testing::resourceCountsNow;
 
 Counts countsNow() {
-    Counts c;
-    c.reportedGdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    c.reportedUser = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-    GetProcessHandleCount(GetCurrentProcess(), &c.reportedHandles);
-    for (ULONG_PTR slot = 1; slot < 0x10000; ++slot) {
-        if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++c.liveGdi;
-        if ((slot & 1) == 0 && IsWindow(reinterpret_cast<HWND>(slot))) ++c.liveWindows;
-        DWORD flags = 0;
-        if ((slot & 3) == 0 && slot < 0x4000 &&
-            GetHandleInformation(reinterpret_cast<HANDLE>(slot), &flags)) {
-            ++c.liveKernel;
-        }
-    }
-    return c;
+    return resourceCountsNow();
 }
 
 // One capture set-up and release, as the viewer does it, with a few ticks in between.
