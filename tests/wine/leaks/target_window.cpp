@@ -1,0 +1,38 @@
+#include "target_window.h"
+
+namespace ocutwin::test {
+namespace {
+
+constexpr wchar_t kClass[] = L"OcutwinLeakTarget";
+
+void registerOnce() {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), kClass, &wc)) return;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
+    wc.lpszClassName = kClass;
+    RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+TargetWindow::TargetWindow() {
+    registerOnce();
+    hwnd_ = CreateWindowExW(0, kClass, L"target", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+}
+
+TargetWindow::~TargetWindow() {
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+void TargetWindow::placeInFront(int width, int height) {
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, width, height, SWP_SHOWWINDOW);
+    SetForegroundWindow(hwnd_);
+}
+
+}  // namespace ocutwin::test
