@@ -157,10 +157,40 @@ INSTANTIATE_TEST_SUITE_P(
                         c.outer().vt = VT_BYREF | VT_DISPATCH;
                         c.outer().ppdispVal = &c.dispatch;
                     }},
+        RefusedCase{"UnknownByRefWithoutPointer",
+                    [](ReferenceChain& c) { c.outer().vt = VT_BYREF | VT_UNKNOWN; }},
+        RefusedCase{"UnknownByRefToNull",
+                    [](ReferenceChain& c) {
+                        c.outer().vt = VT_BYREF | VT_UNKNOWN;
+                        c.outer().ppunkVal = &c.unknown;
+                    }},
         RefusedCase{"VariantByRefWithoutPointer",
                     [](ReferenceChain& c) { c.outer().vt = VT_BYREF | VT_VARIANT; }},
         RefusedCase{"VariantByRefToEmpty",
                     [](ReferenceChain& c) { byRefVariant(c.outer(), c.links[0]); }},
+        RefusedCase{"VariantByRefToNull",
+                    [](ReferenceChain& c) {
+                        c.links[0].vt = VT_NULL;
+                        byRefVariant(c.outer(), c.links[0]);
+                    }},
+        RefusedCase{"ChainOfVariantsToNullDispatch",
+                    [](ReferenceChain& c) {
+                        c.links[0].vt = VT_DISPATCH;
+                        byRefVariant(c.links[1], c.links[0]);
+                        byRefVariant(c.outer(), c.links[1]);
+                    }},
+        RefusedCase{"ChainOfVariantsToNullUnknownByRef",
+                    [](ReferenceChain& c) {
+                        c.links[0].vt = VT_BYREF | VT_UNKNOWN;
+                        c.links[0].ppunkVal = &c.unknown;
+                        byRefVariant(c.outer(), c.links[0]);
+                    }},
+        RefusedCase{"ChainEndingInALoop",
+                    [](ReferenceChain& c) {
+                        byRefVariant(c.links[2], c.links[2]);
+                        byRefVariant(c.links[1], c.links[2]);
+                        byRefVariant(c.outer(), c.links[1]);
+                    }},
         RefusedCase{"ChainToItself", [](ReferenceChain& c) { byRefVariant(c.outer(), c.outer()); }},
         RefusedCase{"LoopOfTwo",
                     [](ReferenceChain& c) {
