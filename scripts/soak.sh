@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The refresh soak (a benchmark, not part of the test command): ocutwin.exe refreshing the
+# stand-in's window at 10 Hz for N minutes inside the harness, its working set (VmRSS of the
+# wine process) sampled every 30 s; prints first, last, max and the growth.
+#   soak.sh [--minutes N] [--interval S]      default 10 minutes, 30 s
+# OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+out=${OCUTWIN_BUILD_ROOT:-build}
+jobs=${OCUTWIN_JOBS:-$(nproc)}
+
+tree="$out/win32"
+if [ ! -f "$tree/build.ninja" ]; then
+  cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$tree" -j "$jobs" --target ocutwin standin wintool >/dev/null
+
+tree=$(cd "$tree" && pwd)
+export OCUTWIN_EXE="$tree/app/ocutwin.exe"
+export OCUTWIN_STANDIN_EXE="$tree/standin/standin.exe"
+export OCUTWIN_WINTOOL_EXE="$tree/tests/wine/tools/wintool.exe"
+export PYTHONDONTWRITEBYTECODE=1
+mkdir -p "$out/soak-runs"
+runs=$(cd "$out/soak-runs" && pwd)
+scripts/wine-harness.sh --dir "$runs" -- \
+  /usr/bin/python3 "$root/scripts/soak.py" --run-dir "$runs/last" "$@"
