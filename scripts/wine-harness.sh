@@ -85,6 +85,10 @@ fi
 # and the form's Japanese font name mapped to an installed one.
 "$wine_cmd" wineboot -i >"$run_dir/wineboot.log" 2>&1
 wineserver -w
+# Wine's own fonts (Marlett draws the caption buttons) are not always found in its data folder.
+if [ -d /usr/share/wine/fonts ]; then
+  cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fi
 printf '\xff\xfe' >"$run_dir/settings.reg"
 iconv -f UTF-8 -t UTF-16LE >>"$run_dir/settings.reg" <<'REG'
 Windows Registry Editor Version 5.00
