@@ -45,10 +45,14 @@ def main(out_dir):
                    what="the anaglyph in the preview")
         save_window(app, out_dir / "anaglyph.png")
 
+        # Eight moves of 10 pixels right and down: each turns the charts by 2 degrees and tips
+        # them by 2.
         _, shown = flows.preview_rects(app)
         x, y = shown[0] + 40, shown[1] + 40
-        xinput.drag([(x + 10 * i, y + 4 * i) for i in range(9)])
-        wait_until(lambda: standin.angles().get(1), 5, what="the charts turned")
+        before = len(standin.events("angles"))
+        xinput.drag([(x + 10 * i, y + 10 * i) for i in range(9)])
+        wait_until(lambda: len(standin.events("angles")) >= before + 4 * 8, 10,
+                   what="the charts turned")
         flows.park_pointer()
         save_window(app, out_dir / "anaglyph-turned.png")
         rotation, elevation = standin.angles()[1]

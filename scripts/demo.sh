@@ -11,7 +11,7 @@ out=${OCUTWIN_BUILD_ROOT:-build}
 bash scripts/install-deps.sh
 bash scripts/build.sh win32 >/dev/null
 
-demo_dir="$root/$out/demo"
+case "$out" in /*) demo_dir="$out/demo" ;; *) demo_dir="$root/$out/demo" ;; esac
 mkdir -p "$demo_dir"
 OCUTWIN_BUILD_ROOT=$out bash scripts/wine-harness.sh --display-from-env --dir "$demo_dir" -- \
   /usr/bin/python3 scripts/demo.py "$demo_dir"
