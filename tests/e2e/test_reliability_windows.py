@@ -1,0 +1,72 @@
+"""Windows in front at set-up that the other tests do not reach: a frame taller than 2048 rows
+(on a screen tall enough to show it) and a minimised window. Nothing may crash, show a box or
+read outside the frame; a later Start on an ordinary window works as ever."""
+
+import time
+
+import pytest
+
+from ocutwin_e2e import faults, flows, screen, wintool
+
+TALL_SCREEN = (1400, 3300)
+TALL_FRAME = (0, 0, 640, 3100)
+
+
+def test_a_frame_taller_than_2048_rows_is_mixed_to_its_last_row(
+        request, tmp_path, start_standin, start_ocutwin):
+    if not faults.on_screen_of(request, tmp_path, TALL_SCREEN):
+        return
+    standin = start_standin(window=TALL_FRAME)
+    app = start_ocutwin()
+    # Right of the frame and high enough that the whole resized window stays on the screen.
+    wintool.place(app.hwnd, 700, 0, 330, 90)
+    flows.start_anaglyph(app, standin, timeout=10)
+    assert app.msgbox() is None
+    # The rectangle stays where the set-up fixed it: move the charts into its rows past the
+    # 2048th, so that those rows hold a picture whose mix differs from the capture itself.
+    left, top, right, bottom = standin.window_rect
+    wintool.place(standin.hwnd, left, 2200, right - left, bottom - 2200)
+    box = app.control(cls=flows.SCROLL_BOX_CLASS)["hwnd"]
+    for code in (faults.SB_TOP, faults.SB_BOTTOM):
+        faults.scroll_vertically(box, code)
+        wrong, size = flows.wait_preview_matches(app, standin, 30, timeout=5)
+        assert wrong == 0, f"{wrong} of {size[0] * size[1]} shown pixels differ from the mix"
+    image_rect, shown = flows.preview_rects(app)
+    assert shown[3] - image_rect[1] == bottom - top, "the last row of the frame is not shown"
+    _, expected, _ = flows.preview_against_mix(app, standin, 30)
+    picture = expected.crop((0, expected.size[1] - 800, expected.size[0], expected.size[1]))
+    assert len(set(picture.getdata())) > 16, "no picture in the rows past the 2048th"
+    assert app.msgbox() is None
+
+
+def minimised_by_the_system(standin):
+    return faults.minimise(standin.hwnd)
+
+
+def where_windows_puts_a_minimised_window(standin):
+    # Windows reports a minimised window at (-32000, -32000), 160 x 28; Wine draws its icon on
+    # the screen instead. The program sees only the rectangle.
+    return tuple(wintool.place(standin.hwnd, -32000, -32000, 160, 28)["rect"])
+
+
+@pytest.mark.parametrize("minimise", [minimised_by_the_system, where_windows_puts_a_minimised_window],
+                         ids=["minimised", "at-minus-32000"])
+def test_a_minimised_window_in_front_at_set_up(ocutwin, standin, minimise):
+    rect = minimise(standin)
+    ocutwin.click_button("Start")
+    assert ocutwin.msgbox(wait=0.3) is None
+    front = wintool.foreground(standin.hwnd)
+    assert front["hwnd"] == standin.hwnd and tuple(front["rect"]) == rect
+    flows.park_pointer()
+    width, height = screen.size(rect)
+    min_w, min_h = wintool.min_track_size()
+    ocutwin.wait_size(max(width // 2 + 40, min_w), max(height + 40, min_h), timeout=8)
+    time.sleep(1.0)
+    assert ocutwin.msgbox() is None
+    assert ocutwin.process.alive()
+
+    faults.restore(standin.hwnd)
+    placed = wintool.place(standin.hwnd, 0, 0, 640, 400)
+    standin.window_rect = tuple(placed["rect"])
+    flows.start_anaglyph(ocutwin, standin)
+    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
