@@ -8,6 +8,7 @@ import pytest
 
 from ocutwin_e2e import flows, screen, wintool, xinput
 from ocutwin_e2e.ocutwin import APP_TITLE
+from ocutwin_e2e.nested import on_own_screen
 from ocutwin_e2e.processes import wait_until
 
 DISP_E_EXCEPTION = 0x80020009
@@ -163,6 +164,23 @@ def test_a_degenerate_window_in_front_at_set_up(standin, ocutwin, width, height)
     assert ocutwin.process.alive()
 
 
+def test_a_minimised_window_in_front_at_set_up(standin, ocutwin):
+    WM_SYSCOMMAND, SC_MINIMIZE = 0x0112, 0xF020
+    wintool.run("send", standin.hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0)
+    # Windows parks a minimised window at -32000; Wine without a window manager keeps a small
+    # caption at the bottom of the screen. Either way the set-up takes what it reports.
+    iconic = tuple(wintool.window(standin.hwnd)["rect"])
+    assert iconic != standin.window_rect
+    standin.window_rect = iconic
+    min_w, min_h = wintool.min_track_size()
+    width, height = screen.size(iconic)
+    press_and_raise(ocutwin, standin)
+    ocutwin.wait_size(max(width // 2 + 40, min_w), max(height + 40, min_h), timeout=8)
+    time.sleep(1.0)
+    assert ocutwin.msgbox() is None
+    assert ocutwin.process.alive()
+
+
 def press_and_raise(app, standin):
     app.click_button("Start")
     assert app.msgbox(wait=0.3) is None
@@ -199,3 +217,21 @@ def test_a_window_partly_off_screen_at_set_up(start_standin, ocutwin):
             if got[x - region[0], y - region[1]] != (red, green, blue):
                 wrong += 1
     assert wrong == 0, f"{wrong} pixels differ from the mix of the part on the screen"
+
+
+def test_a_window_taller_than_2048_rows_at_set_up(request, tmp_path):
+    # A screen tall enough for the frame and wide enough that Ocutwin's centred window stays
+    # clear of it.
+    if not on_own_screen(request, (2000, 2400), tmp_path):
+        return
+    standin = request.getfixturevalue("start_standin")(window=(0, 0, 640, 2100))
+    app = request.getfixturevalue("ocutwin")
+    flows.start_anaglyph(app, standin, timeout=10)
+    # Lift the window to the top of the screen so that the rows past 2048 show too.
+    left = app.rect()[0]
+    wintool.place(app.hwnd, left, 0, *screen.size(app.rect()))
+    image_rect, shown = flows.preview_rects(app)
+    assert shown[3] - image_rect[1] > 2048 + 10, "the rows past 2048 are not on the screen"
+    wrong, size = flows.wait_preview_matches(app, standin, 30)
+    assert wrong == 0, f"{wrong} of {size[0] * size[1]} pixels differ"
+    assert app.msgbox() is None
