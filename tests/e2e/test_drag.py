@@ -269,3 +269,34 @@ def test_an_angle_read_back(pair, value, box_text, rotation):
             xinput.up(xinput.LEFT)
     finally:
         standin.command("read", "clear")
+
+
+def test_no_drag_runs_behind_an_error_box(pair):
+    app, standin = pair
+    # An error box at the next set-up: the shift box holds no integer.
+    app.set_shift("abc")
+    try:
+        flows.press_start_and_raise(app, standin)
+        box = app.msgbox(wait=flows.START_DELAY + 3)
+        assert box is not None
+        assert not app.window()["enabled"], "the main window stays enabled behind the box"
+        before = settled(standin)
+        x, y = origin(app)
+        xinput.move(x, y)
+        xinput.down(xinput.LEFT)
+        for dx in (10, 20, 30):
+            xinput.move(x + dx, y)
+            time.sleep(0.2)
+        xinput.up(xinput.LEFT)
+        assert settled(standin) == before, "a drag ran behind the error box"
+        app.msgbox(press=True)
+        assert app.window()["enabled"]
+    finally:
+        app.set_shift("30")
+    # Once the box is gone the same drag works.
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    try:
+        step(standin, (x + 10, y))
+    finally:
+        xinput.up(xinput.LEFT)

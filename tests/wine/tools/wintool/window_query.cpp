@@ -85,6 +85,7 @@ void describe(JsonLine& line, HWND window) {
         .text("class", windowClass(window))
         .text("title", windowText(window))
         .flag("visible", IsWindowVisible(window) != FALSE)
+        .flag("enabled", IsWindowEnabled(window) != FALSE)
         .rect("rect", r);
 }
 

@@ -29,7 +29,7 @@ std::vector<HWND> topLevelWindows(const WindowFilter& filter);
 std::vector<HWND> descendants(HWND window);
 
 class JsonLine;
-// hwnd, pid, class, title, visible and the screen rectangle.
+// hwnd, pid, class, title, visible, enabled and the screen rectangle.
 void describe(JsonLine& line, HWND window);
 
 }  // namespace wintool
