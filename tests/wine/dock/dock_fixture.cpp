@@ -53,7 +53,7 @@ DockScene::DockScene(int formWidth, int formHeight)
     };
     layout();
     UpdateWindow(form.handle());
-    activate(form.handle());
+    if (!activate(form.handle())) ADD_FAILURE() << "the test form did not come to the front";
     SetFocus(mainEdit.handle());
     pumpPending();
 }

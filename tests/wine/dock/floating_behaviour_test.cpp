@@ -114,6 +114,7 @@ class OtherApplication {
                 if (msg.message == WM_APP) {
                     SetForegroundWindow(window_);
                     SetActiveWindow(window_);
+                    inFront_ = true;
                     continue;
                 }
                 DispatchMessageW(&msg);
@@ -128,12 +129,20 @@ class OtherApplication {
         PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
         thread_.join();
     }
-    void comeToTheFront() { PostThreadMessageW(threadId_, WM_APP, 0, 0); }
-    HWND window() const { return window_; }
+    // Returns once the other thread is done activating its window. GetForegroundWindow()
+    // names the window while that thread is still inside SetForegroundWindow, activating
+    // it and moving the X focus to it; activating our form in that gap lets the rest of the
+    // call take the front back, and Wine then hands the foreground to the desktop.
+    bool comeToTheFront() {
+        inFront_ = false;
+        PostThreadMessageW(threadId_, WM_APP, 0, 0);
+        return pumpUntil([this] { return inFront_.load() && GetForegroundWindow() == window_; });
+    }
 
   private:
     std::thread thread_;
     std::atomic<bool> ready_{false};
+    std::atomic<bool> inFront_{false};
     HWND window_ = nullptr;
     DWORD threadId_ = 0;
 };
@@ -143,8 +152,7 @@ TEST_F(Floating, HiddenWhileTheApplicationIsInactive) {
     floated(scene);
     const HWND frame = scene.tool.floatingHandle();
     OtherApplication other;
-    other.comeToTheFront();
-    EXPECT_TRUE(pumpUntil([&] { return GetForegroundWindow() == other.window(); }));
+    EXPECT_TRUE(other.comeToTheFront());
     EXPECT_TRUE(pumpUntil([&] { return !IsWindowVisible(frame); }));
     EXPECT_TRUE(scene.tool.shown()) << "hidden for a while, not closed";
 
@@ -159,8 +167,7 @@ TEST_F(Floating, DockedAgainItNeitherHidesNorComesBackFloatingWithTheApplication
     scene.tool.dock();
     const HWND frame = scene.tool.floatingHandle();
     OtherApplication other;
-    other.comeToTheFront();
-    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == other.window(); }));
+    ASSERT_TRUE(other.comeToTheFront());
     EXPECT_TRUE(IsWindowVisible(scene.tool.handle()));
     EXPECT_EQ(scene.dock.height(), 36);
     ASSERT_TRUE(activate(scene.form.handle()));
