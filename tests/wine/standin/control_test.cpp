@@ -124,14 +124,18 @@ TEST(Raise, BringsTheWindowToTheFront) {
     SetForegroundWindow(other);
     ASSERT_EQ(GetForegroundWindow(), other);
     EXPECT_TRUE(standin.command("raise"));
-    // The foreground moves through the X server, so another process sees it a moment later.
+    // The foreground moves through the X server, so it settles a moment later and may pass
+    // through none while the focus leaves this process: wait until it stays on the stand-in.
+    const auto frontIsStandin = [&] { return GetForegroundWindow() == standin.window(); };
     const DWORD deadline = GetTickCount() + 5000;
-    while (GetForegroundWindow() != standin.window() && GetTickCount() < deadline) {
+    int steadyChecks = 0;
+    while (steadyChecks < 5 && GetTickCount() < deadline) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        Sleep(10);
+        steadyChecks = frontIsStandin() ? steadyChecks + 1 : 0;
+        Sleep(20);
     }
-    EXPECT_EQ(GetForegroundWindow(), standin.window());
+    EXPECT_TRUE(frontIsStandin());
     DestroyWindow(other);
 }
 
