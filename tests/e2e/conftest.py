@@ -1,6 +1,8 @@
 """Fixtures of the end-to-end suite: every process a test starts is stopped by the test, by its
 process id, whatever the outcome. The suite runs inside one harness run (scripts/wine-harness.sh),
-which gives it its private display, prefix and wineserver."""
+which gives it its private display, prefix and wineserver.
+
+OCUTWIN_E2E_TRACE=1 prints every wintool and xdotool call with its duration (pytest -s)."""
 
 import pytest
 

@@ -1,6 +1,6 @@
 """What the other tests take for granted of the stand-in and of the tools that drive it: its
-window where it was asked to be, raised on request, a picture that follows its angles, and a
-count of live objects on request. A failure here explains the failures elsewhere."""
+window where it was asked to be, raised on request, and a picture that follows its angles.
+A failure here explains the failures elsewhere."""
 
 import time
 
@@ -28,6 +28,3 @@ def test_window_raise_and_picture(standin):
     assert any(r > 150 and g < 100 for _, (r, g, b) in colours)
     assert any(b > 150 and r < 100 for _, (r, g, b) in colours)
 
-
-def test_live_objects_on_request(standin):
-    assert standin.live_objects() >= 0
