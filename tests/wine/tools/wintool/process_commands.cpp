@@ -29,6 +29,8 @@ bool isBlankOrControl(wchar_t c) {
 
 }  // namespace
 
+// The system's own counts. Wine (8.0) answers 0 for all three, so under Wine they prove
+// nothing; the leak tests count objects themselves (tests/fixtures).
 int resourcesCommand(int argc, wchar_t** argv) {
     const Args args(argc, argv);
     const auto pid = static_cast<DWORD>(args.numberAt(0, "pid"));
