@@ -7,6 +7,7 @@ import time
 import pytest
 
 from ocutwin_e2e import faults, flows, screen, wintool
+from ocutwin_e2e.processes import wait_until
 
 TALL_SCREEN = (1400, 3300)
 TALL_FRAME = (0, 0, 640, 3100)
@@ -49,15 +50,24 @@ def where_windows_puts_a_minimised_window(standin):
     return tuple(wintool.place(standin.hwnd, -32000, -32000, 160, 28)["rect"])
 
 
+def brought_to_front(hwnd):
+    """The foreground window's description once it is hwnd (asking for it if need be)."""
+    front = wintool.foreground()
+    if (front or {}).get("hwnd") != hwnd:
+        front = wintool.foreground(hwnd)
+    return front if (front or {}).get("hwnd") == hwnd else None
+
+
 @pytest.mark.parametrize("minimise", [minimised_by_the_system, where_windows_puts_a_minimised_window],
                          ids=["minimised", "at-minus-32000"])
 def test_a_minimised_window_in_front_at_set_up(ocutwin, standin, minimise):
+    # Raised while it is still on the screen, where it can take the focus, then minimised.
+    clicked = flows.press_start_and_raise(ocutwin, standin)
     rect = minimise(standin)
-    ocutwin.click_button("Start")
-    assert ocutwin.msgbox(wait=0.3) is None
-    front = wintool.foreground(standin.hwnd)
-    assert front["hwnd"] == standin.hwnd and tuple(front["rect"]) == rect
-    flows.park_pointer()
+    front = wait_until(lambda: brought_to_front(standin.hwnd), 1.5, interval=0.2,
+                       what="the minimised window in front")
+    assert tuple(front["rect"]) == rect
+    assert time.monotonic() - clicked < flows.START_DELAY, "minimised after the set-up"
     width, height = screen.size(rect)
     min_w, min_h = wintool.min_track_size()
     ocutwin.wait_size(max(width // 2 + 40, min_w), max(height + 40, min_h), timeout=8)
