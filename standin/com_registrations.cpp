@@ -15,15 +15,6 @@ ActiveObjectRegistration::~ActiveObjectRegistration() {
     RevokeActiveObject(cookie_, nullptr);
 }
 
-ClassObjectRegistration::ClassObjectRegistration(IUnknown* factory, const CLSID& classId) {
-    registered_ = SUCCEEDED(
-        CoRegisterClassObject(classId, factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_));
-}
-
-ClassObjectRegistration::~ClassObjectRegistration() {
-    if (registered_) CoRevokeClassObject(cookie_);
-}
-
 ComApartment::ComApartment() {
     const HRESULT hr = CoInitialize(nullptr);
     if (FAILED(hr)) throw ocutwin::EOleSysError("CoInitialize failed", hr);

@@ -1,6 +1,6 @@
-// The stand-in's entries in COM's tables, each taken back when its owner goes: the
-// Application in the running object table (what GetActiveObject finds) and the class object
-// (what CoCreateInstance would find).
+// The stand-in's entry in COM's tables, taken back when its owner goes: the Application in the
+// running object table (what GetActiveObject finds). No class object: under Wine a killed
+// server's class object outlives it and turns away the next one's clients.
 #pragma once
 
 #include <windows.h>
@@ -19,21 +19,6 @@ class ActiveObjectRegistration {
 
   private:
     DWORD cookie_ = 0;
-};
-
-class ClassObjectRegistration {
-  public:
-    // Best effort: a failure leaves nothing registered and is not an error.
-    ClassObjectRegistration(IUnknown* factory, const CLSID& classId);
-    ClassObjectRegistration(const ClassObjectRegistration&) = delete;
-    ClassObjectRegistration& operator=(const ClassObjectRegistration&) = delete;
-    ~ClassObjectRegistration();
-
-    bool registered() const { return registered_; }
-
-  private:
-    DWORD cookie_ = 0;
-    bool registered_ = false;
 };
 
 // COM for this thread, single-threaded apartment: constructed first, destroyed last.

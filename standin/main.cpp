@@ -12,7 +12,6 @@
 
 #include "automation_objects.h"
 #include "chart_window.h"
-#include "class_factory.h"
 #include "class_id.h"
 #include "com_registrations.h"
 #include "console_stop.h"
@@ -51,12 +50,6 @@ void reportStartupError(const std::string& message, const std::wstring& logPath)
     }
 }
 
-standin::ComPtr<IUnknown> unknownOf(const standin::ComPtr<IDispatch>& object) {
-    IUnknown* unknown = nullptr;
-    object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
-    return standin::ComPtr<IUnknown>::adopt(unknown);
-}
-
 int runMessageLoop() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
@@ -79,8 +72,6 @@ int run(HINSTANCE instance, const standin::Options& options) {
         std::optional<ProgIdRegistration> progId;
         if (options.registerProgId) progId.emplace(kProgId, kClassId, kDescription);
         const ComPtr<IDispatch> application = makeApplication(context);
-        const ComPtr<IClassFactory> factory = makeApplicationFactory(unknownOf(application));
-        const ClassObjectRegistration classObject(factory.get(), kClassId);
         const ActiveObjectRegistration active(application.get(), kClassId);
         context->log.line("ready");
         if (!options.readyPath.empty()) writeReadyFile(options.readyPath);

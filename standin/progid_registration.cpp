@@ -35,6 +35,23 @@ void setDefault(HKEY key, const std::wstring& value) {
                    static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
+// A stand-in that was killed could not take its registration back. Keys that name our own class
+// id are ours alone, so they are removed before writing, and the exit then removes everything
+// instead of "restoring" a leftover.
+void removeLeftovers(HKEY root, const std::wstring& classes, const std::wstring& progId,
+                     const std::wstring& clsid) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, (classes + L"\\" + progId + L"\\CLSID").c_str(), 0, KEY_QUERY_VALUE,
+                      &key) == ERROR_SUCCESS) {
+        const auto named = defaultValue(key);
+        RegCloseKey(key);
+        if (named && _wcsicmp(named->c_str(), clsid.c_str()) == 0) {
+            RegDeleteTreeW(root, (classes + L"\\" + progId).c_str());
+        }
+    }
+    RegDeleteTreeW(root, (classes + L"\\CLSID\\" + clsid).c_str());
+}
+
 }  // namespace
 
 ProgIdRegistration::ProgIdRegistration(const std::wstring& progId, const CLSID& classId,
@@ -43,6 +60,7 @@ ProgIdRegistration::ProgIdRegistration(const std::wstring& progId, const CLSID& 
     const std::wstring clsid = classIdText(classId);
     bool anyRoot = false;
     for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        removeLeftovers(root, classes, progId, clsid);
         const bool ok = write(root, classes, std::nullopt) &&
                         write(root, classes + L"\\" + progId, description) &&
                         write(root, classes + L"\\" + progId + L"\\CLSID", clsid) &&

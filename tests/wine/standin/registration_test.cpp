@@ -49,9 +49,23 @@ void expectNothingRegistered() {
     }
 }
 
+// Other suites in the same prefix kill stand-ins, which cannot take their registration back.
+void removeKilledStandinsRegistration() {
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        const auto named = defaultValue(root, kProgIdKey + L"\\CLSID");
+        if (named && _wcsicmp(named->c_str(), L"{5B0E7C4D-2F61-4D8A-9E3B-7A1C6D2E4F80}") == 0) {
+            RegDeleteTreeW(root, kProgIdKey.c_str());
+        }
+        RegDeleteTreeW(root, kClassKey.c_str());
+    }
+}
+
 class Registration : public ::testing::Test {
   protected:
-    void SetUp() override { expectNothingRegistered(); }
+    void SetUp() override {
+        removeKilledStandinsRegistration();
+        expectNothingRegistered();
+    }
     Apartment apartment_;
 };
 
@@ -89,6 +103,19 @@ TEST_F(Registration, IsGoneHoweverTheStandinLeaves) {
     }
 }
 
+TEST_F(Registration, ALeftoverOfAKilledStandinIsClearedByTheNext) {
+    {
+        StandinProcess killed;
+        killed.kill();
+    }
+    ASSERT_TRUE(classOfProgId().has_value()) << "a killed stand-in leaves its keys";
+    {
+        StandinProcess next;
+        EXPECT_TRUE(classOfProgId().has_value());
+    }
+    expectNothingRegistered();
+}
+
 TEST_F(Registration, IsNotWrittenWithoutTheOption) {
     StandinProcess standin({}, {false, true});
     expectNothingRegistered();
@@ -118,18 +145,6 @@ TEST_F(Registration, PutsAnEarlierRegistrationBackAsItWas) {
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, (kProgIdKey + L"\\CLSID").c_str());
     RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProgIdKey.c_str());
     expectNothingRegistered();
-}
-
-TEST_F(Registration, CoCreateInstanceReachesTheRunningApplication) {
-    StandinProcess standin;
-    IDispatch* created = nullptr;
-    ASSERT_EQ(CoCreateInstance(kStandinClassId, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                               reinterpret_cast<void**>(&created)),
-              S_OK);
-    const auto holder = ComPtr<IDispatch>::adopt(created);
-    // The one Application, not a second instance.
-    EXPECT_EQ(standin.liveObjects(), 1);
-    EXPECT_TRUE(getObject(created, L"ActiveSheet"));
 }
 
 }  // namespace
