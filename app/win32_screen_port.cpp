@@ -59,9 +59,19 @@ void Win32ScreenPort::copyScreen(DcHandle dc, std::int32_t left, std::int32_t to
     const int width = into.width();
     const int height = into.height();
     if (width <= 0 || height <= 0) return;
+    // Only the part on the virtual screen is copied: Wine copies nothing at all from a source
+    // that reaches past the screen's edge. The rest of the buffer keeps what it held (black
+    // from the start), as the same rectangle is copied on every tick.
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    const RECT wanted{left, top, left + width, top + height};
+    RECT part{};
+    if (!IntersectRect(&part, &wanted, &screen)) return;
     // A copy that fails (a locked or switched desktop) leaves the last frame in the buffer; it
     // is not an error: this runs ten times a second and the next tick tries again.
-    BitBlt(canvas, 0, 0, width, height, toHdc(dc), left, top, SRCCOPY);
+    BitBlt(canvas, part.left - left, part.top - top, part.right - part.left, part.bottom - part.top,
+           toHdc(dc), part.left, part.top, SRCCOPY);
     // The mix reads the rows next: the copy must have landed in the DIB.
     GdiFlush();
 }

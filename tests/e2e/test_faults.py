@@ -188,10 +188,6 @@ def press_and_raise(app, standin):
     flows.park_pointer()
 
 
-@pytest.mark.xfail(strict=True, reason=(
-    "Wine: BitBlt from the screen DC whose source starts even one pixel off the screen reports "
-    "success and copies only black (Windows copies the part on the screen); the program passes "
-    "the rectangle on unclipped, so its preview stays black"))
 def test_a_window_partly_off_screen_at_set_up(start_standin, ocutwin):
     left, top, width, height = -100, -60, 640, 400
     standin = start_standin(window=(left, top, width, height))
