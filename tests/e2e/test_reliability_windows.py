@@ -7,6 +7,7 @@ import time
 import pytest
 
 from ocutwin_e2e import faults, flows, screen, wintool
+from ocutwin_e2e.nested import on_own_screen
 from ocutwin_e2e.processes import wait_until
 
 TALL_SCREEN = (1400, 3300)
@@ -15,7 +16,7 @@ TALL_FRAME = (0, 0, 640, 3100)
 
 def test_a_frame_taller_than_2048_rows_is_mixed_to_its_last_row(
         request, tmp_path, start_standin, start_ocutwin):
-    if not faults.on_screen_of(request, tmp_path, TALL_SCREEN):
+    if not on_own_screen(request, TALL_SCREEN, tmp_path):
         return
     standin = start_standin(window=TALL_FRAME)
     app = start_ocutwin()
