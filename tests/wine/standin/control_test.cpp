@@ -111,6 +111,20 @@ LRESULT CALLBACK plainProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
+// The foreground moves through the X server: a change settles a moment later and may pass
+// through none while the focus leaves a process. True once it stays on the window.
+bool foregroundSettlesOn(HWND window) {
+    const DWORD deadline = GetTickCount() + 5000;
+    int steadyChecks = 0;
+    while (steadyChecks < 5 && GetTickCount() < deadline) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+        steadyChecks = GetForegroundWindow() == window ? steadyChecks + 1 : 0;
+        Sleep(20);
+    }
+    return steadyChecks >= 5;
+}
+
 TEST(Raise, BringsTheWindowToTheFront) {
     StandinProcess standin;
     WNDCLASSW wc{};
@@ -122,20 +136,10 @@ TEST(Raise, BringsTheWindowToTheFront) {
                                        200, 200, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(other);
     SetForegroundWindow(other);
-    ASSERT_EQ(GetForegroundWindow(), other);
+    // Only once this process's own focus change is done can a raise from outside be told apart.
+    ASSERT_TRUE(foregroundSettlesOn(other));
     EXPECT_TRUE(standin.command("raise"));
-    // The foreground moves through the X server, so it settles a moment later and may pass
-    // through none while the focus leaves this process: wait until it stays on the stand-in.
-    const auto frontIsStandin = [&] { return GetForegroundWindow() == standin.window(); };
-    const DWORD deadline = GetTickCount() + 5000;
-    int steadyChecks = 0;
-    while (steadyChecks < 5 && GetTickCount() < deadline) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-        steadyChecks = frontIsStandin() ? steadyChecks + 1 : 0;
-        Sleep(20);
-    }
-    EXPECT_TRUE(frontIsStandin());
+    EXPECT_TRUE(foregroundSettlesOn(standin.window()));
     DestroyWindow(other);
 }
 
