@@ -43,15 +43,15 @@ void TForm::setColor(int systemColor) {
     if (handle()) InvalidateRect(handle(), nullptr, TRUE);
 }
 
-void TForm::setFont(const FontSpec& spec) {
-    HFONT font =
-        CreateFontW(spec.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                    static_cast<BYTE>(spec.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, utf8ToWide(spec.name).c_str());
-    if (!font) throw Exception("CreateFont failed");
-    GdiObject<HFONT> owned(font);
+void TForm::setFont(const FontSpec& font) {
+    HFONT handle =
+        CreateFontW(font.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                    static_cast<BYTE>(font.charset), OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                    DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, utf8ToWide(font.name).c_str());
+    if (!handle) throw Exception("CreateFont failed");
+    GdiObject<HFONT> owned(handle);
     for (const auto& control : controls_)
-        SendMessageW(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        SendMessageW(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(handle), FALSE);
     font_ = std::move(owned);
 }
 

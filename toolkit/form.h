@@ -41,7 +41,7 @@ class TForm : public WindowBase {
     // A system colour index (COLOR_BTNFACE) painted behind the controls.
     void setColor(int systemColor);
     // The font every control of the form takes.
-    void setFont(const FontSpec& spec);
+    void setFont(const FontSpec& font);
     HFONT font() const { return font_.get(); }
     void setPosition(FormPosition position) { position_ = position; }
 
