@@ -57,8 +57,7 @@ def start_ocutwin(run_dir, start_standin):
     for app in reversed(started):
         app.stop()
     # A failed drag must not leave a button held for the next test.
-    for button in (xinput.LEFT, xinput.MIDDLE, xinput.RIGHT):
-        xinput.up(button)
+    xinput.release_all()
 
 
 @pytest.fixture

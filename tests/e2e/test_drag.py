@@ -59,8 +59,7 @@ def pair(tmp_path_factory):
         flows.start_anaglyph(app, standin)
         yield app, standin
     finally:
-        for button in (xinput.LEFT, xinput.MIDDLE, xinput.RIGHT):
-            xinput.up(button)
+        xinput.release_all()
         app.stop()
         standin.stop()
 
@@ -74,8 +73,7 @@ def drag_ended(pair):
         app.msgbox(press=True)
     standin.command("read", "clear")
     standin.command("refuse-puts", "off")
-    for button in (xinput.LEFT, xinput.MIDDLE, xinput.RIGHT):
-        xinput.up(button)
+    xinput.release_all()
     xinput.click(*origin(app))
     flows.park_pointer()
 

@@ -28,6 +28,12 @@ def up(button=LEFT):
     _xdotool("mouseup", button)
 
 
+def release_all():
+    """Lets go of every button, so that a failed drag does not leave one held."""
+    for button in (LEFT, MIDDLE, RIGHT):
+        up(button)
+
+
 def click(x, y, button=LEFT, repeat=1):
     move(x, y)
     _xdotool("click", "--repeat", repeat, "--delay", 80, button)
