@@ -1,60 +1,24 @@
-// The windows the Wine benchmarks put on the screen: a borderless pattern to capture, and a
-// plain host window holding the real preview control.
+// The windows the Wine benchmarks put on the screen: the fixtures' borderless pattern to
+// capture, and a plain host window holding the real preview control.
 #pragma once
 
 #include <windows.h>
 
-#include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "image.h"
+#include "message_pump.h"
+#include "pattern_window.h"
 
 namespace ocutwin::bench {
 
-// Dispatches what is queued now, the paints that follow included.
-void pumpPending();
-// Dispatches for a while, or until done() holds; returns done().
-template <typename Done>
-bool pumpUntil(Done done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        pumpPending();
-        if (done()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-struct Bgr {
-    std::uint8_t blue, green, red;
-    bool operator==(const Bgr& o) const {
-        return blue == o.blue && green == o.green && red == o.red;
-    }
-};
-
-// Neighbours differ in every channel, so a capture that is off by a pixel shows.
-Bgr patternPixel(int x, int y);
-
-// A borderless topmost popup at rect, brought to the front, painting patternPixel at (x, y).
-class PatternWindow {
-  public:
-    explicit PatternWindow(const RECT& rect);
-    PatternWindow(const PatternWindow&) = delete;
-    PatternWindow& operator=(const PatternWindow&) = delete;
-    ~PatternWindow();
-
-    HWND handle() const { return hwnd_; }
-
-  private:
-    static LRESULT CALLBACK proc(HWND, UINT, WPARAM, LPARAM);
-    void paint();
-
-    int width_;
-    int height_;
-    std::vector<std::uint32_t> pixels_;
-    HWND hwnd_ = nullptr;
-};
+using ocutwin::testing::Bgr;
+using ocutwin::testing::HostWindow;
+using ocutwin::testing::patternPixel;
+using ocutwin::testing::PatternWindow;
+using ocutwin::testing::pixelAt;
+using ocutwin::testing::pumpPending;
+using ocutwin::testing::pumpUntil;
 
 // A borderless popup shown without activation (the window in front stays in front), holding a
 // TImage at its client (0, 0): the main window's part the compose touches.
@@ -63,13 +27,13 @@ class PreviewHost {
     PreviewHost(int left, int top);
     PreviewHost(const PreviewHost&) = delete;
     PreviewHost& operator=(const PreviewHost&) = delete;
-    ~PreviewHost();
 
-    HWND handle() const { return hwnd_; }
+    HWND handle() const { return window_.handle(); }
     TImage& image() { return *image_; }
 
   private:
-    HWND hwnd_ = nullptr;
+    // In this order, so that the control is destroyed before its host window.
+    HostWindow window_;
     std::unique_ptr<TImage> image_;
 };
 

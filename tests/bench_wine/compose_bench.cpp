@@ -63,8 +63,7 @@ bool previewShowsAnaglyph(TImage& image, int halfWidth, int height, int shift) {
         for (int x = 0; x < halfWidth; x += 37) {
             const Bgr cyan = patternPixel(x + halfWidth - 1, y);
             const Bgr red = patternPixel(x + shift, y);
-            const Bgr shown{row[4 * x], row[4 * x + 1], row[4 * x + 2]};
-            if (!(shown == Bgr{cyan.blue, cyan.green, red.red})) return false;
+            if (!(pixelAt(row, x) == Bgr{cyan.blue, cyan.green, red.red})) return false;
         }
     }
     return true;

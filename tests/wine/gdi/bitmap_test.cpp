@@ -16,7 +16,7 @@ TEST(BitmapTest, CanvasPixelLandsAtItsRowAndColumn) {
     };
     const Case cases[] = {{1, 1, 0, 0}, {7, 5, 0, 0}, {7, 5, 6, 4}, {7, 5, 3, 0}, {64, 33, 2, 31}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.width << "x" << c.height << " at " << c.x << "," << c.y);
         TBitmap bitmap(c.width, c.height);
         ASSERT_EQ(bitmap.width(), c.width);
@@ -61,7 +61,7 @@ TEST(BitmapTest, EmptySizesHaveNoPixelsButAUsableCanvas) {
     };
     const Case cases[] = {{0, 0, 0, 0}, {640, 0, 640, 0}, {0, 480, 0, 480}, {-3, 5, 0, 5}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         TBitmap bitmap(c.width, c.height);
         EXPECT_TRUE(bitmap.empty());
         EXPECT_EQ(bitmap.bits(), nullptr);

@@ -56,7 +56,7 @@ TEST_F(ImageTest, SurfaceFollowsEverySizeChange) {
     };
     const Case cases[] = {{100, 80}, {320, 480}, {1, 1}, {0, 0}, {0, 9}, {57, 3}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
         image.setSize(c.width, c.height);
         EXPECT_EQ(image.width(), c.width);
         EXPECT_EQ(image.height(), c.height);

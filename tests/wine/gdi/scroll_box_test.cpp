@@ -63,7 +63,7 @@ TEST_F(ScrollBoxTest, BarsOnlyWhereThePreviewIsLarger) {
         {"back to small", 20, 20, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.what << ": " << c.width << "x" << c.height);
+        SCOPED_TRACE(::testing::Message() << c.what << ": " << c.width << "x" << c.height);
         image.setSize(c.width, c.height);
         EXPECT_EQ(hasBar(box.handle(), WS_HSCROLL), c.horizontal);
         EXPECT_EQ(hasBar(box.handle(), WS_VSCROLL), c.vertical);
