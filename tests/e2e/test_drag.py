@@ -7,9 +7,8 @@ import time
 import pytest
 
 from ocutwin_e2e import flows, screen, xinput
-from ocutwin_e2e.ocutwin import APP_TITLE, Ocutwin
+from ocutwin_e2e.ocutwin import APP_TITLE
 from ocutwin_e2e.processes import wait_until
-from ocutwin_e2e.standin import Standin
 
 DISP_E_EXCEPTION = "0x80020009"
 DISPATCH_PROPERTYPUT = "4"
@@ -48,20 +47,11 @@ def step(standin, to):
 
 @pytest.fixture(scope="module")
 def pair(tmp_path_factory):
-    run_dir = tmp_path_factory.mktemp("drag")
-    standin = Standin(run_dir)
-    try:
-        app = Ocutwin(run_dir)
-    except BaseException:
-        standin.stop()
-        raise
-    try:
-        flows.start_anaglyph(app, standin)
-        yield app, standin
-    finally:
-        xinput.release_all()
-        app.stop()
-        standin.stop()
+    with flows.anaglyph_pair(tmp_path_factory.mktemp("drag")) as both:
+        try:
+            yield both
+        finally:
+            xinput.release_all()
 
 
 @pytest.fixture(autouse=True)

@@ -6,8 +6,7 @@ import time
 import pytest
 
 from ocutwin_e2e import flows
-from ocutwin_e2e.ocutwin import APP_TITLE, Ocutwin
-from ocutwin_e2e.standin import Standin
+from ocutwin_e2e.ocutwin import APP_TITLE
 
 WIDTH = 640  # the stand-in's width: half 320, so shifts 0..320 stay inside the row
 
@@ -46,19 +45,8 @@ CASES = [
 
 @pytest.fixture(scope="module")
 def pair(tmp_path_factory):
-    run_dir = tmp_path_factory.mktemp("shift")
-    standin = Standin(run_dir)
-    try:
-        app = Ocutwin(run_dir)
-    except BaseException:
-        standin.stop()
-        raise
-    try:
-        flows.start_anaglyph(app, standin)
-        yield app, standin
-    finally:
-        app.stop()
-        standin.stop()
+    with flows.anaglyph_pair(tmp_path_factory.mktemp("shift")) as both:
+        yield both
 
 
 def set_up_with(app, standin, text):

@@ -1,9 +1,12 @@
 """Steps that several tests and the demo share: start the anaglyph, read the preview."""
 
+import contextlib
 import functools
 import time
 
 from . import anaglyph, screen, wintool, xinput
+from .ocutwin import Ocutwin
+from .standin import Standin
 
 START_DELAY = 3.0
 
@@ -34,6 +37,24 @@ def start_anaglyph(app, standin, timeout=8.0):
     """Start, raise the stand-in, wait for the set-up to resize the window."""
     press_start_and_raise(app, standin)
     return app.wait_size(*expected_window_size(standin.window_rect), timeout=timeout)
+
+
+@contextlib.contextmanager
+def anaglyph_pair(run_dir):
+    """Starts the stand-in and Ocutwin in run_dir and the anaglyph between them; yields
+    (app, standin) and stops both, Ocutwin first, whatever the outcome."""
+    standin = Standin(run_dir)
+    try:
+        app = Ocutwin(run_dir)
+    except BaseException:
+        standin.stop()
+        raise
+    try:
+        start_anaglyph(app, standin)
+        yield app, standin
+    finally:
+        app.stop()
+        standin.stop()
 
 
 @functools.lru_cache(maxsize=None)
