@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 namespace ocutwin {
 
 namespace {
@@ -44,6 +46,19 @@ ScreenRect Win32ScreenPort::windowRect(WindowHandle window) {
     RECT r{};
     if (!window || !GetWindowRect(toHwnd(window), &r)) {
         throw Exception("Cannot get the rectangle of the foreground window");
+    }
+    return ScreenRect{r.left, r.top, r.right, r.bottom};
+}
+
+std::optional<ScreenRect> Win32ScreenPort::visibleFrame(WindowHandle window) {
+    if (!window) return std::nullopt;
+    // Without composition (Windows 7 with the basic theme) the window rectangle is what shows.
+    BOOL composed = FALSE;
+    if (FAILED(DwmIsCompositionEnabled(&composed)) || !composed) return std::nullopt;
+    // In physical pixels whatever the window's DPI awareness; so are ours (per-monitor aware).
+    RECT r{};
+    if (FAILED(DwmGetWindowAttribute(toHwnd(window), DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r))) {
+        return std::nullopt;
     }
     return ScreenRect{r.left, r.top, r.right, r.bottom};
 }

@@ -1,5 +1,6 @@
 // The viewer's screen port on the Windows API: the desktop and its DC, the foreground window's
-// rectangle, capture buffers backed by DIB sections and the block copy of the screen into them.
+// rectangle and visible frame, capture buffers backed by DIB sections and the block copy of the
+// screen into them.
 #pragma once
 
 #include "ports.h"
@@ -13,6 +14,8 @@ class Win32ScreenPort final : public ScreenPort {
     void releaseDc(WindowHandle window, DcHandle dc) override;
     WindowHandle foregroundWindow() override;
     ScreenRect windowRect(WindowHandle window) override;
+    // DWMWA_EXTENDED_FRAME_BOUNDS while the desktop is composed.
+    std::optional<ScreenRect> visibleFrame(WindowHandle window) override;
     // A BitmapCaptureBuffer; negative sizes count as 0.
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override;
     // BitBlt SRCCOPY into the buffer's canvas, then GdiFlush so that the rows hold the copy.

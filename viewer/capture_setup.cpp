@@ -19,6 +19,13 @@ std::int32_t extent(std::int32_t from, std::int32_t to) {
     return static_cast<std::int32_t>(size);
 }
 
+// The rectangle the user sees of the window: its visible frame where there is one, else its
+// window rectangle, whose invisible borders would show whatever lies behind the window.
+ScreenRect rectangleShown(ScreenPort& screen, WindowHandle window) {
+    if (const std::optional<ScreenRect> frame = screen.visibleFrame(window)) return *frame;
+    return screen.windowRect(window);
+}
+
 }  // namespace
 
 PreparedCapture prepareCapture(ScreenPort& screen, std::int32_t shift) {
@@ -29,7 +36,7 @@ PreparedCapture prepareCapture(ScreenPort& screen, std::int32_t shift) {
     next.desktopDc = PortWindowDc(screen, next.desktopWnd, screen.windowDc(next.desktopWnd));
 
     next.foregroundWnd = screen.foregroundWindow();
-    const ScreenRect rect = screen.windowRect(next.foregroundWnd);
+    const ScreenRect rect = rectangleShown(screen, next.foregroundWnd);
     next.winLeft = rect.left;
     next.winTop = rect.top;
     next.winWidth = extent(rect.left, rect.right);

@@ -30,9 +30,9 @@ struct PreparedCapture {
     std::int32_t shift = 0;
 };
 
-// Takes the desktop DC, the foreground window's rectangle, a buffer of its size, the geometry
-// for shift (refused with Exception if out of range) and the row table. Everything it took is
-// given back if it throws.
+// Takes the desktop DC, the foreground window's rectangle (its visible frame where the screen
+// port has one), a buffer of its size, the geometry for shift (refused with Exception if out of
+// range) and the row table. Everything it took is given back if it throws.
 PreparedCapture prepareCapture(ScreenPort& screen, std::int32_t shift);
 
 // Puts the new capture in place; afterwards `next` holds the earlier one, which is freed (the

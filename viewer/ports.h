@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace ocutwin {
@@ -37,6 +38,10 @@ public:
     virtual WindowHandle foregroundWindow() = 0;
     // Throws Exception when the window has no rectangle (for instance 0).
     virtual ScreenRect windowRect(WindowHandle window) = 0;
+    // Where the desktop is composed, the frame the user sees, in the same pixels as
+    // windowRect but without the invisible resize borders windowRect counts in. Empty where
+    // the desktop is not composed or the window has no such frame.
+    virtual std::optional<ScreenRect> visibleFrame(WindowHandle window) = 0;
     // A new 32-bit buffer of that size; 0 x 0 and other empty sizes give an empty buffer.
     // Throws Exception when it cannot be made.
     virtual std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width,

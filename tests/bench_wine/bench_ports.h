@@ -21,6 +21,9 @@ class TimedScreenPort final : public ScreenPort {
     void releaseDc(WindowHandle window, DcHandle dc) override { real_.releaseDc(window, dc); }
     WindowHandle foregroundWindow() override { return real_.foregroundWindow(); }
     ScreenRect windowRect(WindowHandle window) override { return real_.windowRect(window); }
+    std::optional<ScreenRect> visibleFrame(WindowHandle window) override {
+        return real_.visibleFrame(window);
+    }
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override {
         return real_.createBuffer(width, height);
     }

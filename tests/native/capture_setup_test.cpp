@@ -2,6 +2,8 @@
 // on the fake clock.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,59 @@ TEST(CaptureSetUp, StartWhileRunningKeepsRefreshingThenTakesTheNewFrontWindow) {
     EXPECT_EQ(rig.screen.lastCopyTop, 20);
     EXPECT_EQ(rig.view.shownBuffer, rig.capture()->serial());
 }
+
+// The rectangle taken is the one the user sees: the visible frame where the screen has one
+// (a composed desktop), the window rectangle with its invisible borders only where it has not.
+struct ShownRectangle {
+    const char* what;
+    ScreenRect windowRect;
+    std::optional<ScreenRect> frame;
+    ScreenRect captured;
+};
+
+class ShownRectangles : public ::testing::TestWithParam<ShownRectangle> {};
+
+TEST_P(ShownRectangles, AreWhatTheSetUpCaptures) {
+    const ShownRectangle& c = GetParam();
+    fakes::ViewerRig rig;
+    rig.screen.showWindow(0x44, c.windowRect);
+    if (c.frame) rig.screen.frames[0x44] = *c.frame;
+    rig.startRunning();
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    const ViewerState& s = rig.state();
+    EXPECT_EQ(s.WinLeft, c.captured.left);
+    EXPECT_EQ(s.WinTop, c.captured.top);
+    EXPECT_EQ(s.WinWidth, c.captured.right - c.captured.left);
+    EXPECT_EQ(s.WinHeight, c.captured.bottom - c.captured.top);
+    EXPECT_EQ(s.CaptureWidth, c.captured.right - c.captured.left);
+    EXPECT_EQ(s.HalfWidth, (c.captured.right - c.captured.left) / 2);
+    rig.timers.advance(100);
+    EXPECT_EQ(rig.screen.lastCopyLeft, c.captured.left);
+    EXPECT_EQ(rig.screen.lastCopyTop, c.captured.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ShownRectangles,
+    ::testing::Values(
+        // Windows 10 and 11 at 100 %: 7 invisible pixels left, right and bottom.
+        ShownRectangle{
+            "composed", {93, 50, 747, 537}, ScreenRect{100, 50, 740, 530}, {100, 50, 740, 530}},
+        // At 150 % the borders are wider; the frame is in the same physical pixels.
+        ShownRectangle{"composed at 150 %",
+                       {189, 75, 1131, 806},
+                       ScreenRect{200, 75, 1120, 795},
+                       {200, 75, 1120, 795}},
+        ShownRectangle{"not composed", {100, 50, 740, 530}, std::nullopt, {100, 50, 740, 530}},
+        // Where both agree (Wine, a window without borders) nothing changes.
+        ShownRectangle{
+            "both agree", {0, 0, 640, 480}, ScreenRect{0, 0, 640, 480}, {0, 0, 640, 480}}),
+    [](const ::testing::TestParamInfo<ShownRectangle>& info) {
+        std::string name;
+        for (const char* p = info.param.what; *p; ++p) {
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        }
+        return name;
+    });
 
 TEST(CaptureSetUp, TextThatIsNoIntegerAtTheFirstSetUpShowsTheErrorAndStartsNoRefresh) {
     fakes::ViewerRig rig;

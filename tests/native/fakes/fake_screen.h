@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -87,6 +88,8 @@ class FakeScreen : public ScreenPort {
 
     WindowHandle foreground = 0x20;
     std::map<WindowHandle, ScreenRect> rects{{0x20, {100, 50, 164, 98}}};
+    // Visible frames of a composed desktop; a window without one answers nothing.
+    std::map<WindowHandle, ScreenRect> frames;
     bool failDc = false;
     bool failBuffer = false;
 
@@ -131,6 +134,12 @@ class FakeScreen : public ScreenPort {
     ScreenRect windowRect(WindowHandle window) override {
         const auto found = rects.find(window);
         if (window == 0 || found == rects.end()) throw Exception("no window rectangle");
+        return found->second;
+    }
+
+    std::optional<ScreenRect> visibleFrame(WindowHandle window) override {
+        const auto found = frames.find(window);
+        if (found == frames.end()) return std::nullopt;
         return found->second;
     }
 

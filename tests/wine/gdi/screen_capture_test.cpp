@@ -1,9 +1,15 @@
+#include <windows.h>
+
+#include <dwmapi.h>
+
 #include "bitmap_capture_buffer.h"
 #include "exceptions.h"
 #include "gdi_test_support.h"
 #include "win32_screen_port.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace ocutwin::test {
 namespace {
@@ -47,6 +53,37 @@ TEST_F(ScreenCaptureTest, WindowWithoutARectangleThrows) {
     ASSERT_NE(gone, nullptr);
     DestroyWindow(gone);
     EXPECT_THROW(port.windowRect(reinterpret_cast<WindowHandle>(gone)), Exception);
+}
+
+// Where the desktop is composed the frame lies within the window rectangle (the invisible
+// borders are outside it); where it is not (Wine 8) there is no frame and the set-up takes the
+// window rectangle.
+TEST_F(ScreenCaptureTest, VisibleFrameOnlyWhereTheDesktopIsComposed) {
+    HWND framed = CreateWindowExW(0, L"STATIC", L"framed", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 60, 70,
+                                  300, 200, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(framed, nullptr);
+    BOOL composed = FALSE;
+    if (FAILED(DwmIsCompositionEnabled(&composed))) composed = FALSE;
+    for (const HWND window : {pattern.handle(), framed}) {
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(window, &r));
+        const std::optional<ScreenRect> frame =
+            port.visibleFrame(reinterpret_cast<WindowHandle>(window));
+        if (!composed) {
+            EXPECT_FALSE(frame);
+            continue;
+        }
+        ASSERT_TRUE(frame);
+        EXPECT_GE(frame->left, r.left);
+        EXPECT_GE(frame->top, r.top);
+        EXPECT_LE(frame->right, r.right);
+        EXPECT_LE(frame->bottom, r.bottom);
+        EXPECT_LT(frame->left, frame->right);
+        EXPECT_LT(frame->top, frame->bottom);
+    }
+    DestroyWindow(framed);
+    EXPECT_FALSE(port.visibleFrame(0));
+    EXPECT_FALSE(port.visibleFrame(reinterpret_cast<WindowHandle>(framed)));
 }
 
 TEST_F(ScreenCaptureTest, DesktopIsTheScreen) {
