@@ -37,6 +37,7 @@ TMainForm::~TMainForm() {
 // Nothing may reach the controller once destruction has begun (a control going away can still
 // send a last mouse or capture message).
 void TMainForm::disconnect() {
+    connected_ = false;
     onClose = nullptr;
     if (StartStopButton) StartStopButton->onClick = nullptr;
     if (StopBtn) StopBtn->onClick = nullptr;
@@ -84,6 +85,11 @@ FormHandlers TMainForm::handlers() {
 void TMainForm::StartStopButtonClick() {
     controller_.StartStopButtonClick();
 }
+LRESULT TMainForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DISPLAYCHANGE && connected_) controller_.DisplayChanged();
+    return TForm::onMessage(msg, wp, lp);
+}
+
 void TMainForm::StopBtnClick() {
     controller_.StopBtnClick();
 }

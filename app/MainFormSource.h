@@ -38,6 +38,10 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
 
     const ViewerController& controller() const { return controller_; }
 
+  protected:
+    // WM_DISPLAYCHANGE: the capture follows the new layout of the screen.
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+
   private:
     FormHandlers handlers();
     template <typename Control>
@@ -69,6 +73,7 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
     TTimer* LoopTimer = nullptr;
     TTimer* StartTimer = nullptr;
 
+    bool connected_ = true;  // false from the start of destruction
     Win32ScreenPort screen_;
     ChartLinkAdapter link_;
     // Holds ViewerState; destroyed first, releasing the automation references.

@@ -68,27 +68,76 @@ std::unique_ptr<CaptureBuffer> Win32ScreenPort::createBuffer(std::int32_t width,
     return std::make_unique<BitmapCaptureBuffer>(width, height);
 }
 
-void Win32ScreenPort::copyScreen(DcHandle dc, std::int32_t left, std::int32_t top,
-                                 CaptureBuffer& into) {
+ScreenRect Win32ScreenPort::virtualScreen() {
+    const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    return ScreenRect{left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+void Win32ScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
     const HDC canvas = canvasOf(into);
-    const int width = into.width();
-    const int height = into.height();
-    if (width <= 0 || height <= 0) return;
-    // Only the part on the virtual screen is copied: Wine copies nothing at all from a source
-    // that reaches past the screen's edge. The rest of the buffer keeps what it held (black
-    // from the start), as the same rectangle is copied on every tick.
-    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-    const RECT wanted{left, top, left + width, top + height};
-    RECT part{};
-    if (!IntersectRect(&part, &wanted, &screen)) return;
+    const int width = copy.from.right - copy.from.left;
+    const int height = copy.from.bottom - copy.from.top;
+    if (width <= 0 || height <= 0 || into.width() <= 0 || into.height() <= 0) return;
+    const int band = copy.bandRows > 0 && copy.bandRows < height ? copy.bandRows : height;
     // A copy that fails (a locked or switched desktop) leaves the last frame in the buffer; it
     // is not an error: this runs ten times a second and the next tick tries again.
-    BitBlt(canvas, part.left - left, part.top - top, part.right - part.left, part.bottom - part.top,
-           toHdc(dc), part.left, part.top, SRCCOPY);
+    for (int y = 0; y < height; y += band) {
+        const int rows = height - y < band ? height - y : band;
+        BitBlt(canvas, copy.intoLeft, copy.intoTop + y, width, rows, toHdc(dc), copy.from.left,
+               copy.from.top + y, SRCCOPY);
+    }
     // The mix reads the rows next: the copy must have landed in the DIB.
     GdiFlush();
+}
+
+namespace {
+
+double nowMs() {
+    LARGE_INTEGER frequency{}, now{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&now);
+    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+}  // namespace
+
+// Wine makes two temporaries the size of the copied block for every BitBlt from the screen and
+// faults their fresh pages in each time; a few hundred KiB at a time stays in memory it reuses.
+// On Windows each band is another read of the screen. So the height is measured, not assumed.
+std::int32_t Win32ScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& copy,
+                                              CaptureBuffer& into) {
+    const int width = copy.from.right - copy.from.left;
+    const int height = copy.from.bottom - copy.from.top;
+    if (width <= 0 || height <= 0) return 0;
+    std::int32_t candidates[4] = {0, 0, 0, 0};  // 0: the whole part at once
+    int count = 1;
+    for (const int kib : {64, 256, 1024}) {
+        const int rows = (kib * 1024) / (width * 4) > 0 ? (kib * 1024) / (width * 4) : 1;
+        if (rows < height && rows != candidates[count - 1]) candidates[count++] = rows;
+    }
+    if (count == 1) return 0;
+    double best[4] = {1e300, 1e300, 1e300, 1e300};
+    ScreenCopy trial = copy;
+    trial.bandRows = 0;
+    copyScreen(dc, trial, into);  // the first copy pays for what any first copy pays
+    // Rounds interleaved, the fastest of each kept, so that a moment of other load on the
+    // machine does not decide.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < count; ++i) {
+            trial.bandRows = candidates[i];
+            const double start = nowMs();
+            copyScreen(dc, trial, into);
+            const double spent = nowMs() - start;
+            if (spent < best[i]) best[i] = spent;
+        }
+    }
+    int fastest = 0;
+    for (int i = 1; i < count; ++i) {
+        if (best[i] < best[fastest]) fastest = i;
+    }
+    return candidates[fastest];
 }
 
 }  // namespace ocutwin

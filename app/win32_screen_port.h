@@ -18,9 +18,14 @@ class Win32ScreenPort final : public ScreenPort {
     std::optional<ScreenRect> visibleFrame(WindowHandle window) override;
     // A BitmapCaptureBuffer; negative sizes count as 0.
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override;
-    // BitBlt SRCCOPY into the buffer's canvas, then GdiFlush so that the rows hold the copy.
-    // Throws Exception when the buffer is not a BitmapCaptureBuffer.
-    void copyScreen(DcHandle dc, std::int32_t left, std::int32_t top, CaptureBuffer& into) override;
+    ScreenRect virtualScreen() override;
+    // BitBlt SRCCOPY into the buffer's canvas, a band at a time, then GdiFlush so that the rows
+    // hold the copy. Throws Exception when the buffer is not a BitmapCaptureBuffer.
+    void copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
+    // Times the whole copy against bands of about 64 KiB, 256 KiB and 1 MiB, three rounds each,
+    // and gives the fastest (0 when no band would be shorter than the part). May copy into
+    // the buffer while it measures.
+    std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
 };
 
 }  // namespace ocutwin

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "exceptions.h"
+#include "screen_part.h"
 
 namespace ocutwin {
 namespace {
@@ -56,6 +57,14 @@ PreparedCapture prepareCapture(ScreenPort& screen, std::int32_t shift) {
             next.rowLines[static_cast<std::size_t>(i)] = next.buffer->row(i);
         }
     }
+
+    next.virtualScreen = screen.virtualScreen();
+    next.onScreen = onScreenPart(next.winLeft, next.winTop, next.captureWidth, next.captureHeight,
+                                 next.virtualScreen);
+    if (next.onScreen.from.right > next.onScreen.from.left) {
+        next.onScreen.bandRows =
+            screen.fastestBandRows(next.desktopDc.get(), next.onScreen, *next.buffer);
+    }
     return next;
 }
 
@@ -78,6 +87,8 @@ void installCapture(ViewerState& state, PreparedCapture& next) noexcept {
     swap(state.WinWidth, next.winWidth);
     swap(state.WinHeight, next.winHeight);
     swap(state.Shift, next.shift);
+    swap(state.VirtualScreen, next.virtualScreen);
+    swap(state.OnScreen, next.onScreen);
 }
 
 }  // namespace ocutwin

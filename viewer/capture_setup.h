@@ -28,11 +28,14 @@ struct PreparedCapture {
     std::int32_t winWidth = 0;
     std::int32_t winHeight = 0;
     std::int32_t shift = 0;
+    ScreenRect virtualScreen;
+    ScreenCopy onScreen;
 };
 
 // Takes the desktop DC, the foreground window's rectangle (its visible frame where the screen
 // port has one), a buffer of its size, the geometry for shift (refused with Exception if out of
-// range) and the row table. Everything it took is given back if it throws.
+// range), the row table, the virtual screen and the part of the rectangle on it with the band
+// height its copy is fastest at. Everything it took is given back if it throws.
 PreparedCapture prepareCapture(ScreenPort& screen, std::int32_t shift);
 
 // Puts the new capture in place; afterwards `next` holds the earlier one, which is freed (the

@@ -3,13 +3,20 @@
 #include <cstdint>
 
 #include "anaglyph_mix.h"
+#include "screen_part.h"
 
 namespace ocutwin {
 
 void ComposeAnaglyph(ViewerState& state, ScreenPort& screen, ViewPort& view) {
     if (!state.Capture) return;
     CaptureBuffer& frame = *state.Capture;
-    screen.copyScreen(state.DesktopDC.get(), state.WinLeft, state.WinTop, frame);
+    const ScreenCopy& part = state.OnScreen;
+    // What lies off the screen is not copied; black it, or the mix would read there what the
+    // last tick left.
+    if (!coversWholeBuffer(part, state.CaptureWidth, state.CaptureHeight)) {
+        blackenOffScreen(state.RowLines, state.CaptureWidth, part);
+    }
+    screen.copyScreen(state.DesktopDC.get(), part, frame);
     // The table holds a row for each row of a non-empty buffer and nothing for an empty one.
     if (state.HalfWidth > 0 && !state.RowLines.empty()) {
         mixAnaglyphRows(state.RowLines.data(), static_cast<std::int32_t>(state.RowLines.size()),

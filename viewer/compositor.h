@@ -1,4 +1,5 @@
-// One frame of the anaglyph: capture the fixed rectangle, mix its left half, show it.
+// One frame of the anaglyph: capture the fixed rectangle (black where it lies off the screen),
+// mix its left half, show it.
 #pragma once
 
 #include "ports.h"

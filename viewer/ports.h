@@ -16,10 +16,19 @@ struct ScreenRect {
     std::int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// One tick's copy: the part of the captured rectangle that lies on the screen, where that part
+// lands in the buffer, and the rows each block copy takes.
+struct ScreenCopy {
+    ScreenRect from;  // screen coordinates, on the screen; empty when nothing of it is
+    std::int32_t intoLeft = 0;
+    std::int32_t intoTop = 0;
+    std::int32_t bandRows = 0;  // 0: the whole part in one copy
+};
+
 // A 32-bit-per-pixel bitmap (bytes blue, green, red, fourth byte) with a drawing surface of its
 // own. Rows are asked for at set-up only; compose works through the row table.
 class CaptureBuffer {
-public:
+  public:
     virtual ~CaptureBuffer() = default;
     virtual std::int32_t width() const = 0;
     virtual std::int32_t height() const = 0;
@@ -28,7 +37,7 @@ public:
 };
 
 class ScreenPort {
-public:
+  public:
     virtual ~ScreenPort() = default;
     virtual WindowHandle desktopWindow() = 0;
     // GetDC of the window; throws Exception when none can be had.
@@ -46,15 +55,22 @@ public:
     // Throws Exception when it cannot be made.
     virtual std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width,
                                                         std::int32_t height) = 0;
-    // Plain copy of the screen rectangle (left, top, buffer size) from dc into the buffer at
-    // (0, 0). The copy has completed when this returns.
-    virtual void copyScreen(DcHandle dc, std::int32_t left, std::int32_t top,
-                            CaptureBuffer& into) = 0;
+    // The rectangle of the virtual screen, which is all a copy can reach.
+    virtual ScreenRect virtualScreen() = 0;
+    // Plain copy of copy.from from dc into the buffer at (copy.intoLeft, copy.intoTop), in bands
+    // of copy.bandRows rows; the rest of the buffer is left as it was. copy.from lies on the
+    // screen and inside the buffer at that place; an empty one copies nothing. The copy has
+    // completed when this returns.
+    virtual void copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) = 0;
+    // The band height (copy.bandRows) that makes that copy fastest here, found by trying a few:
+    // 0 for one whole copy. The pixels are the same whichever it gives.
+    virtual std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy,
+                                         CaptureBuffer& into) = 0;
 };
 
 // The window's side: the preview control, the window's size and the shift box.
 class ViewPort {
-public:
+  public:
     virtual ~ViewPort() = default;
     virtual std::string shiftText() = 0;  // UTF-8
     virtual void setPreviewSize(std::int32_t width, std::int32_t height) = 0;
@@ -70,7 +86,7 @@ public:
 enum class TimerId { Start, Loop };
 
 class TimerPort {
-public:
+  public:
     virtual ~TimerPort() = default;
     // Enabling an enabled timer does not restart its period.
     virtual void setEnabled(TimerId timer, bool enabled) = 0;
@@ -80,7 +96,7 @@ public:
 // A value handed out by the chart link: on Windows a VARIANT, usually an IDispatch. Owning it
 // holds the reference; destroying it releases it.
 class AutomationValue {
-public:
+  public:
     virtual ~AutomationValue() = default;
 };
 using AutomationRef = std::unique_ptr<AutomationValue>;
@@ -88,7 +104,7 @@ using AutomationRef = std::unique_ptr<AutomationValue>;
 // Errors: EOleSysError for automation failures, EVariantTypeCastError and
 // EVariantOverflowError from toInt32, Exception for a call on an empty reference.
 class ChartLinkPort {
-public:
+  public:
     virtual ~ChartLinkPort() = default;
     virtual AutomationRef attach(const std::string& className) = 0;
     virtual AutomationRef get(const AutomationValue* object, const std::string& name) = 0;

@@ -7,6 +7,7 @@
 #include "capture_setup.h"
 #include "compositor.h"
 #include "drag_rotation.h"
+#include "screen_part.h"
 #include "str_to_int.h"
 
 namespace ocutwin {
@@ -68,6 +69,15 @@ void ViewerController::LoopTimerTimer() {
 void ViewerController::StopBtnClick() {
     if (closed_) return;
     timers_.setEnabled(TimerId::Loop, false);
+}
+
+void ViewerController::DisplayChanged() {
+    if (closed_ || !state_.Capture) return;
+    state_.VirtualScreen = screen_.virtualScreen();
+    const std::int32_t bandRows = state_.OnScreen.bandRows;
+    state_.OnScreen = onScreenPart(state_.WinLeft, state_.WinTop, state_.CaptureWidth,
+                                   state_.CaptureHeight, state_.VirtualScreen);
+    state_.OnScreen.bandRows = bandRows;
 }
 
 bool ViewerController::FormClose() {

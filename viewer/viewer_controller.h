@@ -35,6 +35,9 @@ class ViewerController {
     void StartTimerTimer();
     void LoopTimerTimer();
     void StopBtnClick();
+    // The display's size or layout changed: the virtual screen is found again and each tick
+    // copies the part of the fixed rectangle that lies on it now.
+    void DisplayChanged();
     // True when the window may close now: the capture is freed, the desktop DC and the
     // application reference released, both timers disabled, and every later call does
     // nothing. False while a handler is in progress: the close is then requested again through

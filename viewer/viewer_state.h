@@ -43,6 +43,11 @@ struct ViewerState {
     std::int32_t WinHeight = 0;
     std::int32_t Shift = 0;
 
+    // The virtual screen as last found (at set-up, and again when the display changes), and the
+    // part of the captured rectangle on it that each tick copies; the rest is black.
+    ScreenRect VirtualScreen;
+    ScreenCopy OnScreen;
+
     std::int32_t LastX = 0;
     std::int32_t LastY = 0;
     bool Dragging = false;

@@ -6,11 +6,18 @@
 
 namespace ocutwin::bench {
 
-void TimedScreenPort::copyScreen(DcHandle dc, std::int32_t left, std::int32_t top,
-                                 CaptureBuffer& into) {
+void TimedScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
     captureStartMs = nowMs();
-    real_.copyScreen(dc, left, top, into);
+    real_.copyScreen(dc, copy, into);
     captureEndMs = nowMs();
+}
+
+std::int32_t TimedScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& copy,
+                                              CaptureBuffer& into) {
+    const double start = nowMs();
+    chosenBandRows = real_.fastestBandRows(dc, copy, into);
+    measureMs = nowMs() - start;
+    return chosenBandRows;
 }
 
 void PreviewViewPort::setPreviewSize(std::int32_t width, std::int32_t height) {

@@ -13,7 +13,8 @@
 
 namespace ocutwin::bench {
 
-// Win32ScreenPort; copyScreen is stamped on entry and return.
+// Win32ScreenPort; copyScreen is stamped on entry and return, the band measurement timed and
+// its answer kept.
 class TimedScreenPort final : public ScreenPort {
   public:
     WindowHandle desktopWindow() override { return real_.desktopWindow(); }
@@ -27,10 +28,14 @@ class TimedScreenPort final : public ScreenPort {
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override {
         return real_.createBuffer(width, height);
     }
-    void copyScreen(DcHandle dc, std::int32_t left, std::int32_t top, CaptureBuffer& into) override;
+    ScreenRect virtualScreen() override { return real_.virtualScreen(); }
+    void copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
+    std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
 
     double captureStartMs = 0;
     double captureEndMs = 0;
+    std::int32_t chosenBandRows = -1;
+    double measureMs = 0;
 
   private:
     Win32ScreenPort real_;

@@ -238,5 +238,158 @@ TEST(Compose, DoesNothingBeforeTheFirstSetUp) {
     EXPECT_EQ(view.shows, 0);
 }
 
+// A window partly off the screen: the copy brings only the part on the screen, and the mix
+// works in place, so whatever the buffer kept off the screen from the last tick would be read
+// as red sources next time. Each tick must see the off-screen part black.
+struct OffScreenCase {
+    const char* name;
+    ScreenRect window;
+    std::int32_t shift;
+};
+
+void PrintTo(const OffScreenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Ticks `ticks` times; after each, the buffer must be the anaglyph of the rectangle as the
+// screen shows it, black where the rectangle lies off the screen.
+void expectAnaglyphOfThePartOnTheScreen(fakes::ViewerRig& rig, const ScreenRect& window,
+                                        std::int32_t shift, int ticks, const std::string& label) {
+    const std::int32_t width = window.right - window.left;
+    const std::int32_t height = window.bottom - window.top;
+    for (int tick = 1; tick <= ticks; ++tick) {
+        rig.timers.advance(100);
+        Frame captured{width, height, {}};
+        Frame result{width, height, {}};
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::int32_t sx = window.left + x, sy = window.top + y;
+                captured.pixels.push_back(rig.screen.onScreen(sx, sy)
+                                              ? rig.screen.pixelAt(sx, sy, rig.screen.copies)
+                                              : Pixel{0});
+                result.pixels.push_back(rig.capture()->pixel(x, y));
+            }
+        }
+        ASSERT_EQ(result.pixels, anaglyphModel(captured, shift).pixels)
+            << label << ", tick " << tick;
+    }
+    EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
+}
+
+class OffScreenFrames : public ::testing::TestWithParam<OffScreenCase> {};
+
+TEST_P(OffScreenFrames, ThePartOffTheScreenIsBlackBeforeEveryMix) {
+    const OffScreenCase& c = GetParam();
+    fakes::ViewerRig rig;
+    rig.screen.screenArea = {0, 0, 1920, 1080};
+    rig.screen.showWindow(0x30, c.window);
+    rig.view.shift = std::to_string(c.shift);
+    rig.startRunning();
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    expectAnaglyphOfThePartOnTheScreen(rig, c.window, c.shift, 5, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OffScreenFrames,
+    ::testing::Values(OffScreenCase{"left", {-100, 10, 540, 14}, 30},
+                      OffScreenCase{"top", {50, -3, 90, 5}, 4},
+                      OffScreenCase{"right", {1900, 100, 1960, 103}, 30},
+                      OffScreenCase{"bottom", {10, 1077, 70, 1084}, 12},
+                      OffScreenCase{"top-left corner", {-100, -60, 540, 4}, 30},
+                      OffScreenCase{"wholly off", {-700, 10, -60, 13}, 30},
+                      OffScreenCase{"wider than the screen", {-10, 5, 1930, 7}, 970}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& ch : name) {
+            if (ch == ' ' || ch == '-') ch = '_';
+        }
+        return name;
+    });
+
+// The part on the screen follows the display: a screen that grows brings the rest of the
+// rectangle in, one that shrinks leaves more of it black, from the next tick on.
+TEST(Compose, ADisplayChangeMovesThePartOffTheScreen) {
+    const ScreenRect window{-100, 10, 540, 13};
+    fakes::ViewerRig rig;
+    rig.screen.screenArea = {0, 0, 1920, 1080};
+    rig.screen.showWindow(0x30, window);
+    rig.startRunning();
+    expectAnaglyphOfThePartOnTheScreen(rig, window, 30, 4, "at set-up");
+    rig.screen.screenArea = {-1280, 0, 1920, 1080};
+    rig.displayChanged();
+    expectAnaglyphOfThePartOnTheScreen(rig, window, 30, 4, "screen grown to the left");
+    rig.screen.screenArea = {0, 0, 300, 12};
+    rig.displayChanged();
+    expectAnaglyphOfThePartOnTheScreen(rig, window, 30, 4, "screen shrunk");
+    rig.screen.screenArea = {2000, 0, 3000, 1000};
+    rig.displayChanged();
+    expectAnaglyphOfThePartOnTheScreen(rig, window, 30, 4, "rectangle wholly off");
+    EXPECT_TRUE(rig.errors.empty());
+}
+
+TEST(Compose, TheVirtualScreenIsFoundAtSetUpAndOnADisplayChangeNotPerTick) {
+    fakes::ViewerRig rig;
+    rig.displayChanged();  // before any set-up there is nothing to fix
+    EXPECT_EQ(rig.screen.virtualScreenQueries, 0);
+    rig.startRunning();
+    rig.timers.advance(1000);
+    EXPECT_EQ(rig.screen.copies, 10);
+    EXPECT_EQ(rig.screen.virtualScreenQueries, 1);
+    rig.displayChanged();
+    rig.timers.advance(1000);
+    EXPECT_EQ(rig.screen.virtualScreenQueries, 2);
+    rig.startRunning();
+    EXPECT_EQ(rig.screen.virtualScreenQueries, 3);
+}
+
+// The band height is measured once a set-up, on the part that the ticks then copy, and every
+// copy uses it, also after a display change.
+TEST(Compose, EveryCopyUsesTheBandHeightMeasuredAtSetUp) {
+    fakes::ViewerRig rig;
+    const ScreenRect window{-10, 20, 90, 70};
+    rig.screen.showWindow(0x30, window);
+    rig.screen.bandRowsToGive = 7;
+    rig.startRunning();
+    EXPECT_EQ(rig.screen.bandMeasurements, 1);
+    const ScreenRect part{0, 20, 90, 70};
+    for (const ScreenCopy& c : {rig.screen.lastMeasured}) {
+        EXPECT_EQ(c.from.left, part.left);
+        EXPECT_EQ(c.from.top, part.top);
+        EXPECT_EQ(c.from.right, part.right);
+        EXPECT_EQ(c.from.bottom, part.bottom);
+        EXPECT_EQ(c.intoLeft, 10);
+        EXPECT_EQ(c.intoTop, 0);
+    }
+    rig.screen.bandRowsToGive = 3;  // a later answer changes nothing until the next set-up
+    rig.timers.advance(300);
+    EXPECT_EQ(rig.screen.lastCopy.bandRows, 7);
+    rig.screen.screenArea = {-1280, 0, 1920, 1080};
+    rig.displayChanged();
+    rig.timers.advance(100);
+    EXPECT_EQ(rig.screen.lastCopy.bandRows, 7);
+    EXPECT_EQ(rig.screen.lastCopy.from.left, -10);
+    EXPECT_EQ(rig.screen.bandMeasurements, 1);
+    rig.startRunning();
+    EXPECT_EQ(rig.screen.bandMeasurements, 2);
+    rig.timers.advance(100);
+    EXPECT_EQ(rig.screen.lastCopy.bandRows, 3);
+    EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
+}
+
+// Nothing of the rectangle on the screen: nothing to measure and an empty part to copy; the
+// frame is black and still shown.
+TEST(Compose, ARectangleWhollyOffTheScreenIsNeitherMeasuredNorCopied) {
+    fakes::ViewerRig rig;
+    rig.screen.showWindow(0x30, {-700, 10, -60, 13});
+    rig.startRunning();
+    rig.timers.advance(300);
+    EXPECT_EQ(rig.screen.bandMeasurements, 0);
+    EXPECT_EQ(rig.screen.lastCopy.from.right - rig.screen.lastCopy.from.left, 0);
+    EXPECT_GE(rig.view.shows, 3);
+    for (std::int32_t y = 0; y < 3; ++y) {
+        for (std::int32_t x = 0; x < 640; ++x) ASSERT_EQ(rig.capture()->pixel(x, y), Pixel{0});
+    }
+}
+
 }  // namespace
 }  // namespace ocutwin

@@ -86,6 +86,14 @@ class FakeScreen : public ScreenPort {
         return static_cast<Pixel>(h ^ (h >> 13) * 16777619u);
     }
 
+    // The virtual screen: a copy writes only what lies on it and leaves the rest of the buffer
+    // as it was, as GDI does.
+    ScreenRect screenArea{0, 0, 8192, 8192};
+    bool onScreen(std::int32_t x, std::int32_t y) const {
+        return x >= screenArea.left && x < screenArea.right && y >= screenArea.top &&
+               y < screenArea.bottom;
+    }
+
     WindowHandle foreground = 0x20;
     std::map<WindowHandle, ScreenRect> rects{{0x20, {100, 50, 164, 98}}};
     // Visible frames of a composed desktop; a window without one answers nothing.
@@ -148,22 +156,54 @@ class FakeScreen : public ScreenPort {
         return std::make_unique<FakeBuffer>(*this, std::max(width, 0), std::max(height, 0));
     }
 
-    void copyScreen(DcHandle dc, std::int32_t left, std::int32_t top,
-                    CaptureBuffer& into) override {
+    ScreenRect virtualScreen() override {
+        ++virtualScreenQueries;
+        return screenArea;
+    }
+
+    void copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override {
         if (liveDcs.count(dc) == 0) faults.push_back("copy from a DC not held");
         auto& buffer = dynamic_cast<FakeBuffer&>(into);
         ++copies;
         lastCopyDc = dc;
-        lastCopyLeft = left;
-        lastCopyTop = top;
+        lastCopy = copy;
+        lastCopyLeft = copy.from.left - copy.intoLeft;
+        lastCopyTop = copy.from.top - copy.intoTop;
         lastCopyBuffer = buffer.serial();
-        if (buffer.empty()) return;
-        for (std::int32_t y = 0; y < buffer.height(); ++y) {
-            for (std::int32_t x = 0; x < buffer.width(); ++x) {
-                buffer.setPixel(x, y, pixelAt(left + x, top + y, copies));
+        const std::int32_t width = copy.from.right - copy.from.left;
+        const std::int32_t height = copy.from.bottom - copy.from.top;
+        if (width <= 0 || height <= 0) return;  // nothing of the rectangle on the screen
+        if (copy.intoLeft < 0 || copy.intoTop < 0 || copy.intoLeft + width > buffer.width() ||
+            copy.intoTop + height > buffer.height()) {
+            faults.push_back("copy of a part outside the buffer");
+            return;
+        }
+        for (std::int32_t y = 0; y < height; ++y) {
+            for (std::int32_t x = 0; x < width; ++x) {
+                const std::int32_t sx = copy.from.left + x, sy = copy.from.top + y;
+                if (!onScreen(sx, sy)) {
+                    faults.push_back("copy from off the screen");
+                    return;
+                }
+                buffer.setPixel(copy.intoLeft + x, copy.intoTop + y, pixelAt(sx, sy, copies));
             }
         }
     }
+
+    // Gives bandRowsToGive and notes what it was asked; it copies nothing (the real one does,
+    // and the set-up must not count on either).
+    std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy, CaptureBuffer&) override {
+        if (liveDcs.count(dc) == 0) faults.push_back("band measurement on a DC not held");
+        ++bandMeasurements;
+        lastMeasured = copy;
+        return bandRowsToGive;
+    }
+
+    std::int32_t bandRowsToGive = 0;
+    int bandMeasurements = 0;
+    int virtualScreenQueries = 0;
+    ScreenCopy lastCopy;
+    ScreenCopy lastMeasured;
 
   private:
     friend class FakeBuffer;

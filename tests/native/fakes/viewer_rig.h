@@ -50,6 +50,9 @@ class ViewerRig {
         if (closes) windowClosed = true;
         return closes;
     }
+    void displayChanged() {
+        shown([this] { controller.DisplayChanged(); });
+    }
     void down(std::int32_t x, std::int32_t y) {
         shown([&] { controller.imageMouseDown(x, y); });
     }

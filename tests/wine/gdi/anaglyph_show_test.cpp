@@ -50,7 +50,7 @@ TEST_P(AnaglyphShowTest, CaptureMixShowGivesTheAnaglyphOnTheScreen) {
 
     // The chart's drawing reaches the screen a little later: tick until the capture is whole.
     const auto captured = [&] {
-        port.copyScreen(dc, r.left, r.top, *capture);
+        port.copyScreen(dc, wholeCopy(r.left, r.top, *capture), *capture);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
                 if (!(pixelAt(rowLines[y], x) == patternPixel(x, y))) return false;
@@ -94,7 +94,7 @@ TEST_P(AnaglyphShowTest, CaptureMixShowGivesTheAnaglyphOnTheScreen) {
     GetWindowRect(image.handle(), &onScreen);
     auto shot = port.createBuffer(halfWidth, height);
     const auto painted = [&] {
-        port.copyScreen(dc, onScreen.left, onScreen.top, *shot);
+        port.copyScreen(dc, wholeCopy(onScreen.left, onScreen.top, *shot), *shot);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < halfWidth; ++x) {
                 if (!(pixelAt(shot->row(y), x) == anaglyphPixel(x, y, halfWidth, shift)))

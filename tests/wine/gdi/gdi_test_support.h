@@ -4,6 +4,7 @@
 
 #include "message_pump.h"
 #include "pattern_window.h"
+#include "ports.h"
 
 namespace ocutwin::test {
 
@@ -14,5 +15,12 @@ using ocutwin::testing::PatternWindow;
 using ocutwin::testing::pixelAt;
 using ocutwin::testing::pumpPending;
 using ocutwin::testing::pumpUntil;
+
+// The copy of the whole buffer from the screen rectangle at (left, top), in one block.
+inline ScreenCopy wholeCopy(std::int32_t left, std::int32_t top, const CaptureBuffer& buffer) {
+    ScreenCopy copy;
+    copy.from = ScreenRect{left, top, left + buffer.width(), top + buffer.height()};
+    return copy;
+}
 
 }  // namespace ocutwin::test

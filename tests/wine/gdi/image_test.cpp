@@ -105,7 +105,7 @@ TEST_F(ImageTest, PaintPutsTheSurfaceOnTheScreen) {
     RECT onScreen{};
     GetWindowRect(image.handle(), &onScreen);
     const auto shown = [&] {
-        port.copyScreen(dc, onScreen.left, onScreen.top, *shot);
+        port.copyScreen(dc, wholeCopy(onScreen.left, onScreen.top, *shot), *shot);
         for (int y = 0; y < 80; ++y) {
             for (int x = 0; x < 100; ++x) {
                 if (!(pixelAt(shot->row(y), x) == patternPixel(x, y))) return false;

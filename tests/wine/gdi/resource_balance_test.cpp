@@ -26,7 +26,7 @@ void captureCycle(Win32ScreenPort& port, int width, int height) {
     const WindowHandle desktop = port.desktopWindow();
     const DcHandle dc = port.windowDc(desktop);
     auto buffer = port.createBuffer(width, height);
-    for (int tick = 0; tick < 3; ++tick) port.copyScreen(dc, 5, 7, *buffer);
+    for (int tick = 0; tick < 3; ++tick) port.copyScreen(dc, wholeCopy(5, 7, *buffer), *buffer);
     buffer.reset();
     port.releaseDc(desktop, dc);
 }

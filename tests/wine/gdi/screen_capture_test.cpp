@@ -104,7 +104,7 @@ TEST_F(ScreenCaptureTest, CaptureOfAWindowHoldsItsPixels) {
     ASSERT_EQ(buffer->height(), 91);
     // The window's drawing reaches the X server a little later: capture until it shows.
     const bool same = pumpUntil([&] {
-        port.copyScreen(dc, r.left, r.top, *buffer);
+        port.copyScreen(dc, wholeCopy(r.left, r.top, *buffer), *buffer);
         return mismatches(*buffer) == 0;
     });
     EXPECT_TRUE(same) << mismatches(*buffer) << " of " << 161 * 91 << " pixels differ";
@@ -118,11 +118,11 @@ TEST_F(ScreenCaptureTest, CopyFromAnOffsetTakesThatRectangle) {
     const DcHandle dc = port.windowDc(desktop);
     auto buffer = port.createBuffer(40, 30);
     const bool first = pumpUntil([&] {
-        port.copyScreen(dc, kPatternRect.left, kPatternRect.top, *buffer);
+        port.copyScreen(dc, wholeCopy(kPatternRect.left, kPatternRect.top, *buffer), *buffer);
         return mismatches(*buffer) == 0;
     });
     ASSERT_TRUE(first);
-    port.copyScreen(dc, kPatternRect.left + 13, kPatternRect.top + 21, *buffer);
+    port.copyScreen(dc, wholeCopy(kPatternRect.left + 13, kPatternRect.top + 21, *buffer), *buffer);
     EXPECT_EQ(mismatches(*buffer, 13, 21), 0);
     port.releaseDc(desktop, dc);
 }
@@ -135,7 +135,7 @@ TEST_F(ScreenCaptureTest, EmptyBufferCopiesNothing) {
         auto buffer = port.createBuffer(size.first, size.second);
         EXPECT_EQ(buffer->width(), std::max(0, size.first));
         EXPECT_EQ(buffer->height(), std::max(0, size.second));
-        EXPECT_NO_THROW(port.copyScreen(dc, 10, 10, *buffer));
+        EXPECT_NO_THROW(port.copyScreen(dc, wholeCopy(10, 10, *buffer), *buffer));
     }
     port.releaseDc(desktop, dc);
 }
@@ -151,7 +151,7 @@ class ForeignBuffer : public CaptureBuffer {
 TEST_F(ScreenCaptureTest, BufferOfAnotherKindIsRefused) {
     ForeignBuffer foreign;
     const DcHandle dc = port.windowDc(port.desktopWindow());
-    EXPECT_THROW(port.copyScreen(dc, 0, 0, foreign), Exception);
+    EXPECT_THROW(port.copyScreen(dc, wholeCopy(0, 0, foreign), foreign), Exception);
     EXPECT_THROW(canvasOf(foreign), Exception);
     port.releaseDc(port.desktopWindow(), dc);
 }
