@@ -5,12 +5,19 @@
 #
 #   wine-harness.sh [--arch win32|win64] [--screen WxH] [--dir DIR] [--keep]
 #                   [--display-from-env] -- command args...
+#   wine-harness.sh [--arch win32|win64] --make-template DIR
 #
 # --display-from-env runs on the display in $DISPLAY (a user's desktop, for the demo) instead of
 # a private Xvfb; without a $DISPLAY it makes the private one as usual.
 #
+# The prefix is a copy of $OCUTWIN_WINE_TEMPLATES/<arch> when that folder holds one, else it is
+# made here by wineboot (some 10 to 20 s). --make-template DIR makes DIR/<arch> once, for the
+# runs that follow to copy (scripts/test.sh does, and every harness run it starts inherits it).
+#
 # The command sees DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and OCUTWIN_RUN_DIR (a scratch
-# folder of this run). It is not run through a shell.
+# folder of this run). It is not run through a shell. A run that fails keeps its folder (the
+# logs, what the command wrote there, the prefix's registry) but not the prefix's 600 MB;
+# --keep keeps everything.
 set -euo pipefail
 
 arch=win32
@@ -18,6 +25,7 @@ screen=1280x1024
 dir="${OCUTWIN_HARNESS_DIR:-$PWD}"
 keep=0
 use_env_display=0
+template_out=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --arch) arch=$2; shift 2 ;;
@@ -25,15 +33,22 @@ while [ $# -gt 0 ]; do
     --dir) dir=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --display-from-env) use_env_display=1; shift ;;
+    --make-template) template_out=$2; shift 2 ;;
     --) shift; break ;;
     *) echo "wine-harness: unknown option $1" >&2; exit 2 ;;
   esac
 done
-[ $# -gt 0 ] || { echo "wine-harness: no command" >&2; exit 2; }
+[ $# -gt 0 ] || [ -n "$template_out" ] || { echo "wine-harness: no command" >&2; exit 2; }
 
-mkdir -p "$dir"
-run_dir=$(mktemp -d "$(cd "$dir" && pwd)/wine-run.XXXXXX")
+if [ -n "$template_out" ]; then
+  mkdir -p "$template_out"
+  run_dir=$(mktemp -d "$(cd "$template_out" && pwd)/$arch.making.XXXXXX")
+else
+  mkdir -p "$dir"
+  run_dir=$(mktemp -d "$(cd "$dir" && pwd)/wine-run.XXXXXX")
+fi
 xvfb_pid=""
+wineserver_pid=""
 export WINEPREFIX="$run_dir/prefix"
 export WINEARCH="$arch"
 export WINEDEBUG="${WINEDEBUG:--all}"
@@ -46,17 +61,22 @@ wine_cmd=wine
 cleanup() {
   local rc=$?
   trap - EXIT INT TERM HUP
-  if [ -d "$WINEPREFIX" ]; then
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-  fi
+  [ -z "$wineserver_pid" ] || stop_wineserver
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  if [ "$keep" -eq 0 ] && [ "$rc" -eq 0 ]; then
+  if [ -n "$template_out" ]; then
+    rm -rf "$run_dir"
+  elif [ "$keep" -eq 0 ] && [ "$rc" -eq 0 ]; then
     rm -rf "$run_dir"
   else
+    if [ "$keep" -eq 0 ] && [ -d "$WINEPREFIX" ]; then
+      # The registry explains a failure (what was registered, what was set); the rest is Wine.
+      mkdir -p "$run_dir/prefix-registry"
+      cp "$WINEPREFIX"/*.reg "$run_dir/prefix-registry/" 2>/dev/null || true
+      rm -rf "$WINEPREFIX"
+    fi
     echo "wine-harness: run folder kept: $run_dir" >&2
   fi
   exit "$rc"
@@ -65,32 +85,59 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
-if [ "$use_env_display" -eq 1 ] && [ -n "${DISPLAY:-}" ]; then
-  export DISPLAY
-else
-  # A free display number, chosen by the server itself.
-  exec {fd}>"$run_dir/display"
-  Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  exec {fd}>&-
-  for _ in $(seq 1 100); do
-    [ -s "$run_dir/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb failed" >&2; cat "$run_dir/xvfb.log" >&2; exit 1; }
-    sleep 0.1
+# The server runs in the foreground as a child of this script and for the whole run (-p), so
+# that a kill of this script's process tree (a test runner's timeout) ends it and with it every
+# Wine process of the prefix.
+start_wineserver() {
+  wineserver -f -p >>"$run_dir/wineserver.log" 2>&1 &
+  wineserver_pid=$!
+  # A client that comes before the server's socket finds a half-made server folder and gives up.
+  local socket
+  for _ in $(seq 1 200); do
+    socket="$(server_dir)/socket"
+    [ -S "$socket" ] && return 0
+    kill -0 "$wineserver_pid" 2>/dev/null || break
+    sleep 0.05
   done
-  export DISPLAY=":$(head -n1 "$run_dir/display")"
-fi
+  echo "wine-harness: the wineserver did not come up (no $socket)" >&2
+  cat "$run_dir/wineserver.log" >&2
+  exit 1
+}
 
-# The prefix: made quietly, no window decorations from a window manager we do not have,
-# and the form's Japanese font name mapped to an installed one.
-"$wine_cmd" wineboot -i >"$run_dir/wineboot.log" 2>&1
-wineserver -w
-# Wine's own fonts (Marlett draws the caption buttons) are not always found in its data folder.
-if [ -d /usr/share/wine/fonts ]; then
-  cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-fi
-printf '\xff\xfe' >"$run_dir/settings.reg"
-iconv -f UTF-8 -t UTF-16LE >>"$run_dir/settings.reg" <<'REG'
+# Where the server of this prefix keeps its socket: Debian's Wine names a private folder under
+# /tmp in the prefix's "wineserver" file, upstream's uses /tmp/.wine-<uid>.
+server_dir() {
+  local dev ino base="/tmp/.wine-$(id -u)"
+  read -r dev ino < <(stat -L -c '%d %i' "$WINEPREFIX")
+  if [ -s "$WINEPREFIX/wineserver" ]; then base="/tmp/$(cat "$WINEPREFIX/wineserver")"; fi
+  printf '%s/server-%x-%x' "$base" "$dev" "$ino"
+}
+
+# Ends every Wine process of the prefix; the server writes the registry to it as it ends.
+stop_wineserver() {
+  wineserver -k >/dev/null 2>&1 || true
+  wait "$wineserver_pid" 2>/dev/null || true
+  wineserver_pid=""
+  # The folder the server named for itself (Debian's Wine) goes with it.
+  local own
+  own=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
+  case "$own" in wine-?*) rm -rf "/tmp/${own:?}" ;; esac
+  rm -f "$WINEPREFIX/wineserver"
+}
+
+# A fresh prefix: made quietly, no window decorations from a window manager we do not have,
+# and the form's Japanese font name mapped to an installed one. Made without a display, so that
+# every copy is the same whatever screen it runs on; its server ends with it.
+make_prefix() {
+  mkdir -p "$WINEPREFIX"
+  start_wineserver
+  env -u DISPLAY "$wine_cmd" wineboot -i >"$run_dir/wineboot.log" 2>&1
+  # Wine's own fonts (Marlett draws the caption buttons) are not always found in its data folder.
+  if [ -d /usr/share/wine/fonts ]; then
+    cp -n /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
+  printf '\xff\xfe' >"$run_dir/settings.reg"
+  iconv -f UTF-8 -t UTF-16LE >>"$run_dir/settings.reg" <<'REG'
 Windows Registry Editor Version 5.00
 
 [HKEY_CURRENT_USER\Software\Wine\X11 Driver]
@@ -101,11 +148,48 @@ Windows Registry Editor Version 5.00
 "ＭＳ Ｐゴシック"="IPAPGothic"
 "ＭＳ ゴシック"="IPAGothic"
 REG
-"$wine_cmd" regedit /S "$(winepath -w "$run_dir/settings.reg" 2>/dev/null)" >/dev/null 2>&1
-wineserver -w
+  env -u DISPLAY "$wine_cmd" regedit /S "$(winepath -w "$run_dir/settings.reg" 2>/dev/null)" \
+    >/dev/null 2>&1
+  stop_wineserver
+}
 
-# Keep one wineserver for the whole run, and the RPC service up for out-of-process COM.
-wineserver -p
+if [ -n "$template_out" ]; then
+  make_prefix
+  rm -rf "${template_out:?}/$arch"
+  mv "$WINEPREFIX" "$template_out/$arch"
+  exit 0
+fi
+
+if [ "$use_env_display" -eq 1 ] && [ -n "${DISPLAY:-}" ]; then
+  export DISPLAY
+else
+  # A free display number, chosen by the server itself.
+  exec {fd}>"$run_dir/display"
+  Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  exec {fd}>&-
+fi
+
+template="${OCUTWIN_WINE_TEMPLATES:-}/$arch"
+if [ -n "${OCUTWIN_WINE_TEMPLATES:-}" ] && [ -f "$template/system.reg" ]; then
+  # A copy keeps the template's update stamp, so Wine sees no reason to update the prefix.
+  cp -a --reflink=auto "$template" "$WINEPREFIX"
+else
+  make_prefix
+fi
+start_wineserver
+
+if [ -n "$xvfb_pid" ]; then
+  for _ in $(seq 1 100); do
+    [ -s "$run_dir/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb failed" >&2; cat "$run_dir/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  [ -s "$run_dir/display" ] || { echo "wine-harness: Xvfb gave no display" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$run_dir/display")"
+fi
+
+# The RPC service up for out-of-process COM.
 for _ in $(seq 1 30); do
   if "$wine_cmd" net start rpcss >>"$run_dir/rpcss.log" 2>&1; then break; fi
   grep -qi "already" "$run_dir/rpcss.log" && break
