@@ -35,6 +35,7 @@ stop_jobs() {
   trap - INT TERM HUP
   for pid in "${jobs_started[@]}"; do kill -INT -- "-$pid" 2>/dev/null || true; done
   wait
+  rm -rf "$OCUTWIN_WINE_TEMPLATES"
   exit 130
 }
 trap stop_jobs INT TERM HUP
@@ -52,10 +53,10 @@ done
 
 echo "== build"
 build_begun=$(date +%s)
-bash scripts/build.sh native fuzz win32 win64 || { wait; exit 1; }
+bash scripts/build.sh native fuzz win32 win64 || { wait; rm -rf "$OCUTWIN_WINE_TEMPLATES"; exit 1; }
 echo "== build took $(($(date +%s) - build_begun)) s"
 for pid in "${template_pids[@]}"; do
-  wait "$pid" || { echo "== making the Wine prefix failed:"; cat "$logs"/prefix-*.log; exit 1; }
+  wait "$pid" || { echo "== making the Wine prefix failed:"; cat "$logs"/prefix-*.log; wait; rm -rf "$OCUTWIN_WINE_TEMPLATES"; exit 1; }
 done
 jobs_started=()
 
@@ -84,6 +85,7 @@ group native ctest --test-dir "$out/native" --output-on-failure -j "$cpus"
 group win64 ctest --test-dir "$out/win64" --output-on-failure -j "$cpus" -E '^e2e$'
 group win32 ctest --test-dir "$out/win32" --output-on-failure -j "$cpus" -E '^e2e$'
 wait
+rm -rf "$OCUTWIN_WINE_TEMPLATES"
 
 echo "== slowest test programs (the end-to-end tests' own list is above, after its results)"
 for name in native win32 win64; do
