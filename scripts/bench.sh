@@ -7,6 +7,18 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}
+# Google Benchmark as a release build (Debian's is built without NDEBUG), made once.
+gbench="$out/gbench-release"
+if [ ! -f "$gbench/lib/cmake/benchmark/benchmarkConfig.cmake" ]; then
+  bash scripts/gbench-release.sh "$gbench"
+fi
+export OCUTWIN_BENCHMARK_DIR
+OCUTWIN_BENCHMARK_DIR="$(cd "$gbench" && pwd)/lib/cmake/benchmark"
+# A tree configured against another Google Benchmark is configured again.
+if [ -f "$out/bench/CMakeCache.txt" ] &&
+   ! grep -qx "benchmark_DIR:[A-Z]*=$OCUTWIN_BENCHMARK_DIR" "$out/bench/CMakeCache.txt"; then
+  rm -rf "$out/bench"
+fi
 bash scripts/build.sh bench >/dev/null
 
 pin=()
@@ -14,6 +26,6 @@ if command -v taskset >/dev/null; then
   pin=(taskset -c "${OCUTWIN_BENCH_CPU:-$(($(nproc) - 1))}")
 fi
 
-echo "== machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) CPUs"
+echo "== machine (lscpu): $(lscpu | sed -n 's/^Model name: *//p'), $(lscpu | sed -n 's/^CPU(s): *//p') CPUs, L2 $(lscpu | sed -n 's/^L2 cache: *//p'), L3 $(lscpu | sed -n 's/^L3 cache: *//p')"
 echo "== mix (native)"
 "${pin[@]}" "$out/bench/tests/bench/mix_bench" "$@"

@@ -21,7 +21,9 @@ configure() {
 for t in "${trees[@]}"; do
   case "$t" in
     native) configure native -DCMAKE_BUILD_TYPE=Debug -DOCUTWIN_SANITIZE=ON -DOCUTWIN_BENCH=OFF ;;
-    bench) configure bench -DCMAKE_BUILD_TYPE=Release -DOCUTWIN_BENCH=ON ;;
+    # OCUTWIN_BENCHMARK_DIR: a release build of Google Benchmark (bench.sh makes one).
+    bench) configure bench -DCMAKE_BUILD_TYPE=Release -DOCUTWIN_BENCH=ON \
+             ${OCUTWIN_BENCHMARK_DIR:+-Dbenchmark_DIR=$OCUTWIN_BENCHMARK_DIR} ;;
     fuzz) configure fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
             -DOCUTWIN_FUZZ=ON -DOCUTWIN_BENCH=OFF ;;
     win32) configure win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
