@@ -31,7 +31,7 @@ fi
 cmake --build "$tree" -j "$jobs" --target compose_bench drag_bench standin >/dev/null
 
 bin="$tree/tests/bench_wine"
-echo "== machine: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ //'), $(nproc) CPUs; $(wine --version)"
+echo "== machine (lscpu): $(lscpu | sed -n 's/^Model name: *//p'), $(lscpu | sed -n 's/^CPU(s): *//p') CPUs, L3 $(lscpu | sed -n 's/^L3 cache: *//p'); $(wine --version)"
 # Both in one harness run; a failure of the first does not keep the second from running.
 scripts/wine-harness.sh --dir "$out/bench-wine-runs" --screen 3000x1200 -- \
   bash -c '

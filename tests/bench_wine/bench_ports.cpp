@@ -55,8 +55,10 @@ auto TimedChartLink::timed(Spent& into, Call&& call) {
     struct Stamp {
         Spent& into;
         double start = nowMs();
+        double startCpu = threadCpuMs();
         ~Stamp() {
             into.ms += nowMs() - start;
+            into.cpuMs += threadCpuMs() - startCpu;
             ++into.calls;
         }
     } stamp{into};

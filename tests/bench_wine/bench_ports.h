@@ -90,12 +90,15 @@ class TimedChartLink final : public ChartLinkPort {
     // Time spent and calls made, by kind, since the last reset().
     struct Spent {
         double ms = 0;
+        double cpuMs = 0;  // this thread's CPU inside the calls
         long calls = 0;
     };
     Spent gets, puts, conversions, attaches;
     void reset() { gets = puts = conversions = attaches = Spent{}; }
     double spentMs() const { return gets.ms + puts.ms + conversions.ms + attaches.ms; }
     long calls() const { return gets.calls + puts.calls + conversions.calls + attaches.calls; }
+    // This thread's CPU inside the calls that cross to the server (gets and puts).
+    double crossingCpuMs() const { return gets.cpuMs + puts.cpuMs; }
 
   private:
     template <typename Call>

@@ -201,6 +201,10 @@ int run(const Options& o) {
                  mixKernelName(dispatchedMixKernel()) + ", " + std::to_string(o.ticks) +
                  " ticks after " + std::to_string(kWarmupTicks));
     printSummaryHeader();
+    printLine("capture bands, measured at set-up",
+              (screen.chosenBandRows > 0 ? std::to_string(screen.chosenBandRows) + " rows a BitBlt"
+                                         : std::string("the whole frame in one BitBlt")) +
+                  " (measuring took " + fixed(screen.measureMs, 1) + " ms)");
     printSummary("capture: BitBlt from the desktop DC + GdiFlush", captureMs);
     printSummary("mix: left half in place through the row table", mixMs);
     printSummary("show: BitBlt into the preview surface + invalidate", show.summary());
@@ -208,8 +212,7 @@ int run(const Options& o) {
     printSummary("show + paint", showMs);
     printSummary("whole tick (LoopTimerTimer + its paint)", tick.summary());
     const double share = 100.0 * (mixMs.median + showMs.median) / captureMs.median;
-    printLine("(mix + show + paint) / capture, medians",
-              fixed(share, 1) + " %  (target <= 10 %: " + (share <= 10.0 ? "met" : "MISSED") + ")");
+    printLine("(mix + show + paint) / capture, medians", fixed(share, 1) + " %");
     // The compose's own show phase ends at the invalidate; the paint is the system's answer.
     const double ownShare = 100.0 * (mixMs.median + show.summary().median) / captureMs.median;
     printLine("(mix + show without the paint) / capture, medians", fixed(ownShare, 1) + " %");

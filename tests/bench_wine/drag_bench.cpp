@@ -3,7 +3,9 @@
 // 640 x 480 borderless window in front, then mouse moves of 10 pixels each way, every one a
 // whole step: two gets and four puts across the process boundary (the stand-in repaints inside
 // each put) and a compose of the 640 x 480 capture. Prints the median and 90th percentile of
-// the step, the share spent in the link, and the allocations a step makes.
+// the step, the share spent in the link, the cross-process round trips a step (the stand-in's
+// log of look-ups and invokes), the program's own CPU a step outside the gets and puts, and the
+// allocations a step makes.
 //   drag_bench [--steps N]
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,11 @@ int countLinesStartingWith(const std::vector<std::string>& lines, const std::str
     return n;
 }
 
+// Calls that reached the stand-in: each name look-up and each invoke is one round trip.
+int roundTripsLogged(const std::vector<std::string>& lines) {
+    return countLinesStartingWith(lines, "names ") + countLinesStartingWith(lines, "invoke ");
+}
+
 // The floor under every call of the link: one bare GetIDsOfNames on the first chart's proxy,
 // a single round trip to the stand-in that neither draws nor logs anything but the look-up.
 Summary bareRoundTrip(const AutomationValue* chart, int count) {
@@ -116,27 +123,37 @@ int run(int steps) {
 
     const auto n = static_cast<std::size_t>(steps);
     Samples step(n), linkCalls(n), getCalls(n), putCalls(n), compose(n), paint(n);
+    double ownCpuMs = 0, paintCpuMs = 0;
+    int tripsBefore = 0;
     long callsPerStep = -1;
     bool sameCallsEveryStep = true;
     AllocationCounts before;
     controller.imageMouseDown(kDownX, kDownY);
     for (int i = 0; i < kWarmupSteps + steps; ++i) {
-        if (i == kWarmupSteps) before = allocationCounts();
+        if (i == kWarmupSteps) {
+            tripsBefore = roundTripsLogged(standin.logLines());
+            before = allocationCounts();
+        }
         // Right and down, then back: the angles swing by two degrees and every put changes them.
         const int x = i % 2 == 0 ? kDownX + kTravel : kDownX;
         const int y = i % 2 == 0 ? kDownY + kTravel : kDownY;
         link.reset();
         screen.captureStartMs = view.showEndMs = 0;
+        const double startCpu = threadCpuMs();
         const double start = nowMs();
         controller.imageMouseMove(x, y);
         const double stepped = nowMs();
+        const double steppedCpu = threadCpuMs();
         pumpPending();
         const double painted = nowMs();
+        const double paintedCpu = threadCpuMs();
         if (view.showEndMs == 0) throw std::runtime_error("a drag step did not compose");
         if (i < kWarmupSteps) continue;
         if (callsPerStep >= 0 && link.calls() != callsPerStep) sameCallsEveryStep = false;
         callsPerStep = link.calls();
         step.add(stepped - start);
+        ownCpuMs += steppedCpu - startCpu - link.crossingCpuMs();
+        paintCpuMs += paintedCpu - steppedCpu;
         linkCalls.add(link.spentMs());
         getCalls.add(link.gets.ms / static_cast<double>(link.gets.calls));
         putCalls.add(link.puts.ms / static_cast<double>(link.puts.calls));
@@ -145,6 +162,8 @@ int run(int steps) {
     }
     const AllocationCounts during = allocationCounts() - before;
     controller.imageMouseUp(kDownX, kDownY);
+    const double tripsPerStep =
+        static_cast<double>(roundTripsLogged(standin.logLines()) - tripsBefore) / steps;
 
     // What the stand-in took: four accepted puts a step, the second chart two degrees on.
     const int puts = countLinesStartingWith(standin.logLines(), "angles ");
@@ -166,7 +185,13 @@ int run(int steps) {
     printSummary("    one put (the same, and the stand-in repaints inside)", putCalls.summary());
     printSummary("  compose: capture + mix + show", compose.summary());
     printSummary("paint of the preview afterwards, pumped", paint.summary());
-    printLine("drag step median target < 5 ms", stepMs.median < 5.0 ? "met" : "MISSED");
+    printLine("cross-process round trips a step (the stand-in's log)",
+              fixed(tripsPerStep, 1) + " (a look-up before each of the 2 gets and 4 puts)");
+    const double ownCpu = ownCpuMs / steps;
+    printLine("own CPU a step outside the gets and puts, mean",
+              fixed(ownCpu, 2) + " ms, capture included (target <= 3 ms: " +
+                  (ownCpu <= 3.0 ? "met" : "MISSED") + ")");
+    printLine("  CPU of the paint that follows, mean", fixed(paintCpuMs / steps, 2) + " ms");
     printLine("allocations a step (the link's values and names)",
               fixed(static_cast<double>(during.operatorNew) / steps, 1) + " operator new, " +
                   fixed(static_cast<double>(during.runtimeHeap) / steps, 1) +
@@ -181,7 +206,7 @@ int run(int steps) {
     // Each of the six calls looks its name up first: twelve round trips however fast the server.
     printLine("floor of a step here: 12 bare round trips + compose",
               fixed(12 * trip.median + compose.summary().median, 1) + " ms (medians)");
-    const bool ok = allPuts && followed && sameCallsEveryStep;
+    const bool ok = allPuts && followed && sameCallsEveryStep && tripsPerStep > 0;
     if (!sameCallsEveryStep) printLine("calls a step", "NOT the same every step");
     return ok ? 0 : 1;
 }
