@@ -111,14 +111,15 @@ std::int32_t Win32ScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& cop
     const int width = copy.from.right - copy.from.left;
     const int height = copy.from.bottom - copy.from.top;
     if (width <= 0 || height <= 0) return 0;
-    std::int32_t candidates[4] = {0, 0, 0, 0};  // 0: the whole part at once
+    constexpr int kTried = 6;
+    std::int32_t candidates[kTried] = {};  // [0] = 0: the whole part at once
     int count = 1;
-    for (const int kib : {64, 256, 1024}) {
+    for (const int kib : {64, 128, 256, 384, 1024}) {
         const int rows = (kib * 1024) / (width * 4) > 0 ? (kib * 1024) / (width * 4) : 1;
         if (rows < height && rows != candidates[count - 1]) candidates[count++] = rows;
     }
     if (count == 1) return 0;
-    double best[4] = {1e300, 1e300, 1e300, 1e300};
+    double best[kTried] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
     ScreenCopy trial = copy;
     trial.bandRows = 0;
     copyScreen(dc, trial, into);  // the first copy pays for what any first copy pays
