@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Every performance figure in one command: the native mix benchmark (bench.sh: each kernel, the
-# byte reference and memcpy, warm and cold, at three frame sizes) and the Windows-path
-# benchmarks under Wine (bench-wine.sh: the whole compose at 1920x1080 with its allocation count,
-# and the drag step against the stand-in).
+# byte reference and memcpy, warm and cold, at three frame sizes), the Windows-path benchmarks
+# under Wine (bench-wine.sh: the whole compose at 1920x1080 with its allocation count, and the
+# drag step against the stand-in), and the refresh tick of ocutwin.exe against ffmpeg
+# (bench-tick.sh).
 #   bench-all.sh
-# OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh. Runs both parts even if one fails.
+# OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh. Runs every part even if one fails.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 status=0
+echo "== load: $(uptime | sed 's/.*load average/load average/')"
 bash scripts/bench.sh || status=1
 bash scripts/bench-wine.sh || status=1
+bash scripts/bench-tick.sh || status=1
 exit $status

@@ -7,9 +7,13 @@
 namespace ocutwin::bench {
 
 void TimedScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
+    ScreenCopy banded = copy;
+    if (forceBandRows >= 0) banded.bandRows = forceBandRows;
+    const double startCpu = threadCpuMs();
     captureStartMs = nowMs();
-    real_.copyScreen(dc, copy, into);
+    real_.copyScreen(dc, banded, into);
     captureEndMs = nowMs();
+    captureCpuMs += threadCpuMs() - startCpu;
 }
 
 std::int32_t TimedScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& copy,

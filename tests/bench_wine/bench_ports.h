@@ -36,6 +36,9 @@ class TimedScreenPort final : public ScreenPort {
     double captureEndMs = 0;
     std::int32_t chosenBandRows = -1;
     double measureMs = 0;
+    // When 0 or more, every copy takes bands of this many rows instead of what set-up chose.
+    std::int32_t forceBandRows = -1;
+    double captureCpuMs = 0;  // this thread's CPU in every copy so far
 
   private:
     Win32ScreenPort real_;

@@ -6,6 +6,7 @@
 // ticks of the real 100 ms LoopTimer.
 //   compose_bench [--ticks N] [--size WxH] [--shift S]
 // The screen must hold the frame and, beside it, the preview window (half width + 40).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -234,7 +235,33 @@ int run(const Options& o) {
     for (const auto& name : counted) names += (names.empty() ? "" : ", ") + name;
     printLine("  counted: every operator new, and through the exe's imports", names);
     printLine("preview still shows the anaglyph of the pattern", stillShown ? "yes" : "NO");
-    return stillShown ? 0 : 1;
+
+    // The copy at each band height the set-up tries, one after the other; same pixels each.
+    printSummaryHeader();
+    const int bandTicks = 100;
+    const int rowBytes = o.width * 4;
+    bool samePixels = true;
+    for (const int kib : {0, 64, 128, 256, 384, 1024}) {
+        const int rows = kib == 0 ? 0 : std::max(1, kib * 1024 / rowBytes);
+        if (kib != 0 && rows >= o.height) continue;
+        screen.forceBandRows = rows;
+        Samples wall(static_cast<std::size_t>(bandTicks));
+        const double cpuBefore = screen.captureCpuMs;
+        for (int i = 0; i < bandTicks; ++i) {
+            controller.LoopTimerTimer();
+            pumpPending();
+            wall.add(screen.captureEndMs - screen.captureStartMs);
+        }
+        samePixels = samePixels && previewShowsAnaglyph(host.image(), halfWidth, o.height, o.shift);
+        printSummary("capture in " +
+                         (rows == 0 ? std::string("one BitBlt")
+                                    : "bands of " + std::to_string(rows) + " rows") +
+                         ", CPU " + fixed((screen.captureCpuMs - cpuBefore) / bandTicks, 2) + " ms",
+                     wall.summary());
+    }
+    screen.forceBandRows = -1;
+    printLine("the same anaglyph at every band height", samePixels ? "yes" : "NO");
+    return stillShown && samePixels ? 0 : 1;
 }
 
 }  // namespace
