@@ -1,0 +1,248 @@
+"""The refresh tick against an ffmpeg pipeline that does the same work: capture a 1280 x 720
+window of the X screen at 10 Hz and show its red/cyan anaglyph. Runs inside
+scripts/wine-harness.sh (see scripts/bench-tick.sh).
+
+Each round measures both sides one after the other on the same Xvfb and the same rectangle:
+ocutwin.exe refreshing the stand-in's window (CPU of its process, of its wineserver and of the
+X server), then `ffplay -f x11grab ... -vf stereo3d=sbsl:arcc` on that rectangle (CPU of ffplay
+and of the X server). CPU comes from /proc/<pid>/stat, user and system apart; a frame is a
+tenth of a second of the measured span on both sides. Rounds alternate which side goes first.
+
+Before and after each of its spans Ocutwin must show a live refresh: the window has its set-up
+size and the preview equals the mix of what the stand-in shows, also after the stand-in's
+charts were turned. ffplay must still be running at the end of its span, with its clock moved
+on by about the span. A benchmark, not a test: it fails only when a side did not really run."""
+
+import argparse
+import os
+import re
+import signal
+import statistics
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+
+from ocutwin_e2e import flows, screen, wintool  # noqa: E402
+from ocutwin_e2e.ocutwin import Ocutwin  # noqa: E402
+from ocutwin_e2e.standin import Standin  # noqa: E402
+
+FRAME = (1280, 720)
+RATE = 10
+SHIFT = 30
+APP_AT = (1300, 0)  # Ocutwin's window, clear of the captured rectangle
+FFPLAY_AT = (1300, 800)  # ffplay's window, clear of both
+TICK = os.sysconf("SC_CLK_TCK")
+
+
+def cpu_ms(pid):
+    """(user, system) milliseconds the process has used so far."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return int(fields[11]) * 1000.0 / TICK, int(fields[12]) * 1000.0 / TICK
+
+
+def environ_of(pid):
+    try:
+        raw = Path(f"/proc/{pid}/environ").read_bytes()
+    except OSError:
+        return {}
+    pairs = (item.partition(b"=") for item in raw.split(b"\0") if item)
+    return {k.decode(errors="replace"): v.decode(errors="replace") for k, _, v in pairs}
+
+
+def comm_of(pid):
+    try:
+        return Path(f"/proc/{pid}/comm").read_text().strip()
+    except OSError:
+        return ""
+
+
+def wine_processes():
+    """{pid: name} of every process of this run's Wine prefix, the wineserver included."""
+    prefix = os.environ["WINEPREFIX"]
+    found = {}
+    for entry in Path("/proc").iterdir():
+        if entry.name.isdigit() and environ_of(int(entry.name)).get("WINEPREFIX") == prefix:
+            found[int(entry.name)] = comm_of(int(entry.name))
+    return found
+
+
+def wineserver_pid():
+    servers = [pid for pid, name in wine_processes().items() if name.startswith("wineserver")]
+    if len(servers) != 1:
+        raise RuntimeError(f"expected one wineserver for this prefix, found {servers}")
+    return servers[0]
+
+
+def parent_of(pid):
+    return int(Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[1])
+
+
+def x_server_pid():
+    """The harness's Xvfb: the one child of the harness (this script's parent) named Xvfb."""
+    harness = os.getppid()
+    servers = [int(e.name) for e in Path("/proc").iterdir()
+               if e.name.isdigit() and comm_of(int(e.name)) == "Xvfb"
+               and parent_of(int(e.name)) == harness]
+    if len(servers) != 1:
+        raise RuntimeError(f"expected the harness's one Xvfb, found {servers}")
+    return servers[0]
+
+
+class Span:
+    """CPU of some processes over a span of wall time."""
+
+    def __init__(self, pids):
+        self.pids = dict(pids)  # label -> pid
+        self.start = {k: cpu_ms(p) for k, p in self.pids.items()}
+        self.t0 = time.monotonic()
+
+    def end(self):
+        seconds = time.monotonic() - self.t0
+        frames = seconds * RATE
+        out = {}
+        for label, pid in self.pids.items():
+            u1, s1 = cpu_ms(pid)
+            u0, s0 = self.start[label]
+            out[label] = ((u1 - u0) / frames, (s1 - s0) / frames)
+        return seconds, out
+
+
+def turned_charts_show(app, standin, angle):
+    """Turns the stand-in's first chart and waits until the preview is the mix of it."""
+    standin.command("set", "1", str(angle), "15")
+    wrong, _ = flows.wait_preview_matches(app, standin, SHIFT, timeout=5.0)
+    return wrong == 0
+
+
+def ocutwin_span(app, standin, seconds, round_no, server, xserver):
+    flows.start_anaglyph(app, standin)
+    expected = flows.expected_window_size(standin.window_rect)
+    if not turned_charts_show(app, standin, 20 + round_no):
+        raise RuntimeError("the preview did not show the mix of the stand-in before the span")
+    time.sleep(1.0)
+    span = Span({"ocutwin.exe": app.process.pid, "wineserver": server, "Xvfb": xserver})
+    time.sleep(seconds)
+    took, cpu = span.end()
+    rect = app.rect()
+    size = (rect[2] - rect[0], rect[3] - rect[1])
+    if size != expected:
+        raise RuntimeError(f"Ocutwin's window is {size}, not its set-up size {expected}")
+    if not turned_charts_show(app, standin, 40 + round_no):
+        raise RuntimeError("the preview did not follow the stand-in after the span")
+    app.click_button("Stop")
+    return took, cpu
+
+
+def ffplay_span(seconds, xserver, log_path):
+    display = os.environ["DISPLAY"]
+    command = ["ffplay", "-hide_banner", "-an", "-f", "x11grab", "-framerate", str(RATE),
+               "-video_size", f"{FRAME[0]}x{FRAME[1]}", "-i", f"{display}+0,0",
+               "-vf", "stereo3d=sbsl:arcc", "-left", str(FFPLAY_AT[0]),
+               "-top", str(FFPLAY_AT[1]), "-window_title", "ffplay-bench"]
+    env = dict(os.environ, SDL_AUDIODRIVER="dummy")
+    with open(log_path, "wb") as log:
+        player = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                                  env=env)
+        try:
+            time.sleep(2.0)  # start-up and the first frames are not measured
+            if player.poll() is not None:
+                raise RuntimeError(f"ffplay ended at start with {player.returncode}")
+            clock_before = ffplay_clock(log_path)
+            span = Span({"ffplay": player.pid, "Xvfb": xserver})
+            time.sleep(seconds)
+            took, cpu = span.end()
+            if player.poll() is not None:
+                raise RuntimeError(f"ffplay ended during the span with {player.returncode}")
+            time.sleep(0.5)
+            clock_after = ffplay_clock(log_path)
+        finally:
+            if player.poll() is None:
+                player.send_signal(signal.SIGTERM)
+                try:
+                    player.wait(5)
+                except subprocess.TimeoutExpired:
+                    player.kill()
+                    player.wait(5)
+    moved = clock_after - clock_before
+    if moved < 0.8 * seconds:
+        raise RuntimeError(f"ffplay's clock moved {moved:.1f} s in a {seconds:.0f} s span")
+    return took, cpu
+
+
+def ffplay_clock(log_path):
+    """The last master clock ffplay printed in its status line (seconds)."""
+    text = Path(log_path).read_bytes().decode(errors="replace")
+    times = re.findall(r"(-?\d+\.\d+) (?:M-V|A-V|M-A):", text.replace("\r", "\n"))
+    if not times:
+        raise RuntimeError(f"ffplay printed no status line (see {log_path})")
+    return float(times[-1])
+
+
+def total(cpu):
+    return sum(u + s for u, s in cpu.values())
+
+
+def print_side(name, cpus):
+    """Per-process user/system ms a frame, medians over the rounds."""
+    print(f"  {name}")
+    labels = list(cpus[0].keys())
+    for label in labels:
+        user = statistics.median(c[label][0] for c in cpus)
+        system = statistics.median(c[label][1] for c in cpus)
+        print(f"    {label:<12} user {user:6.2f}  system {system:6.2f}  = {user + system:6.2f} ms")
+    print(f"    {'all':<12} {statistics.median(total(c) for c in cpus):6.2f} ms a frame")
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--run-dir", required=True)
+    args = parser.parse_args()
+    run_dir = Path(args.run_dir)
+    run_dir.mkdir(parents=True, exist_ok=True)
+
+    xserver = x_server_pid()
+    standin = Standin(run_dir, window=(0, 0, *FRAME))
+    app = None
+    ours, theirs, ratios = [], [], []
+    try:
+        app = Ocutwin(run_dir)
+        wintool.place(app.hwnd, APP_AT[0], APP_AT[1], 330, 90)
+        server = wineserver_pid()
+        print(f"tick: {FRAME[0]}x{FRAME[1]} at {RATE} Hz, shift {SHIFT}, {args.rounds} rounds "
+              f"of {args.seconds:g} s a side; load before: {os.getloadavg()[0]:.2f}", flush=True)
+        for r in range(args.rounds):
+            sides = []
+            for side in (("ocutwin", "ffplay") if r % 2 == 0 else ("ffplay", "ocutwin")):
+                if side == "ocutwin":
+                    _, cpu = ocutwin_span(app, standin, args.seconds, r, server, xserver)
+                    ours.append(cpu)
+                else:
+                    _, cpu = ffplay_span(args.seconds, xserver, run_dir / f"ffplay-{r}.log")
+                    theirs.append(cpu)
+                sides.append(side)
+            ratio = total(ours[-1]) / total(theirs[-1])
+            ratios.append(ratio)
+            print(f"  round {r + 1} ({' then '.join(sides)}): Ocutwin {total(ours[-1]):.2f}, "
+                  f"ffplay {total(theirs[-1]):.2f} ms a frame, ratio {ratio:.2f}; "
+                  f"load {os.getloadavg()[0]:.2f}", flush=True)
+    finally:
+        if app is not None:
+            app.stop()
+        standin.stop()
+
+    print("CPU a frame, medians over the rounds (ms):")
+    print_side("Ocutwin (ocutwin.exe, its wineserver, the X server)", ours)
+    print_side("ffplay x11grab + stereo3d=sbsl:arcc (ffplay, the X server)", theirs)
+    print(f"ratio Ocutwin / ffplay: median {statistics.median(ratios):.2f}, "
+          f"min {min(ratios):.2f}, max {max(ratios):.2f} over {len(ratios)} rounds "
+          f"(target <= 0.4: {'met' if statistics.median(ratios) <= 0.4 else 'MISSED'})")
+    print(f"load after: {os.getloadavg()[0]:.2f}")
+
+
+if __name__ == "__main__":
+    main()
