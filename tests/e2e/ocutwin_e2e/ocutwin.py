@@ -65,6 +65,13 @@ class Ocutwin:
     def msgbox(self, wait=0.0, press=False):
         return wintool.msgbox(pid=self.win_pid, wait=wait, press=press)
 
+    def msgboxes(self, wait=0.0):
+        return wintool.msgboxes(pid=self.win_pid, wait=wait)
+
+    def focus(self):
+        """Active, focus and capture windows of the program's thread."""
+        return wintool.focus(self.hwnd)
+
     def wait_size(self, width, height, timeout=10.0):
         def right_size():
             r = self.rect()

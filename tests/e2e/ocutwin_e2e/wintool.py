@@ -77,6 +77,13 @@ def foreground(hwnd=None):
     return lines[0] if lines else None
 
 
+def focus(hwnd=None):
+    """Active, focus and capture windows of hwnd's thread (of the foreground thread when None),
+    and the foreground window: handles, with the class and title of each."""
+    rc, lines = run("focus", *([hwnd] if hwnd is not None else []), check=False)
+    return lines[0] if rc == 0 and lines else None
+
+
 def screen_size():
     s = run("screen")[1][0]
     return s["width"], s["height"]
@@ -120,6 +127,14 @@ def msgbox(pid=None, wait=0.0, press=False):
     if press and rc != 0:
         raise WinToolError(f"message box {lines[0]} could not be dismissed")
     return lines[0]
+
+
+def msgboxes(pid=None, wait=0.0):
+    """Every visible message box (of that Windows pid, when given), top of the z-order first."""
+    args = ["msgbox", "--all", "--wait-ms", int(wait * 1000)]
+    if pid is not None:
+        args += ["--pid", pid]
+    return run(*args, check=False, timeout=wait + 30)[1]
 
 
 def resources(pid):

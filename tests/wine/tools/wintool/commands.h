@@ -1,6 +1,7 @@
 // The commands, grouped by file: windows (find, wait-window, children, rect, client-origin,
-// foreground, screen, hit), input (settext, post, send, place), msgbox, process (resources, hrtext)
-// and standin. Each returns the process exit code: 0 done, 1 not found or refused.
+// foreground, focus, screen, hit), input (settext, post, send, place), msgbox, process
+// (resources, hrtext) and standin. Each returns the process exit code: 0 done, 1 not found or
+// refused.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,7 @@ int childrenCommand(int argc, wchar_t** argv);
 int rectCommand(int argc, wchar_t** argv);
 int clientOriginCommand(int argc, wchar_t** argv);
 int foregroundCommand(int argc, wchar_t** argv);
+int focusCommand(int argc, wchar_t** argv);
 int screenCommand(int argc, wchar_t** argv);
 int hitCommand(int argc, wchar_t** argv);
 

@@ -43,7 +43,7 @@ BoxParts partsOf(HWND box) {
 }  // namespace
 
 int msgboxCommand(int argc, wchar_t** argv) {
-    const Args args(argc, argv, {L"press"});
+    const Args args(argc, argv, {L"press", L"all"});
     WindowFilter filter;
     filter.className = L"#32770";
     filter.pid = static_cast<DWORD>(args.number(L"pid", 0));
@@ -56,18 +56,22 @@ int msgboxCommand(int argc, wchar_t** argv) {
     }
     if (boxes.empty()) return 1;
 
+    // Top of the z-order first: with boxes stacked, the one the user sees on top.
+    const std::size_t shown = args.has(L"all") ? boxes.size() : 1;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const BoxParts parts = partsOf(boxes[i]);
+        JsonLine line;
+        describe(line, boxes[i]);
+        line.text("text", parts.text)
+            .text("buttons", parts.buttons)
+            .text("icon", parts.icon)
+            .handle("owner", GetWindow(boxes[i], GW_OWNER))
+            .number("count", static_cast<long long>(boxes.size()))
+            .print();
+    }
+
     const HWND box = boxes.front();
     const BoxParts parts = partsOf(box);
-    const HWND owner = GetWindow(box, GW_OWNER);
-    JsonLine line;
-    describe(line, box);
-    line.text("text", parts.text)
-        .text("buttons", parts.buttons)
-        .text("icon", parts.icon)
-        .handle("owner", owner)
-        .number("count", static_cast<long long>(boxes.size()))
-        .print();
-
     if (args.has(L"press")) {
         if (parts.ok == nullptr) return 1;
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),

@@ -113,6 +113,39 @@ int foregroundCommand(int argc, wchar_t** argv) {
     return args.positional().empty() || now == args.window(0) ? 0 : 1;
 }
 
+// Activation and focus are per input queue: the foreground thread's (or, given a window, its
+// thread's) active, focus and capture windows, each with its class and title.
+int focusCommand(int argc, wchar_t** argv) {
+    const Args args(argc, argv);
+    const HWND foreground = GetForegroundWindow();
+    HWND of = foreground;
+    if (!args.positional().empty()) {
+        of = args.window(0);
+        if (!IsWindow(of)) return 1;
+    }
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = of ? GetWindowThreadProcessId(of, nullptr) : 0;
+    if (thread == 0 || !GetGUIThreadInfo(thread, &info)) return 1;
+    JsonLine line;
+    line.handle("foreground", foreground);
+    const struct {
+        const char* name;
+        const char* cls;
+        const char* title;
+        HWND window;
+    } parts[] = {{"active", "active_class", "active_title", info.hwndActive},
+                 {"focus", "focus_class", "focus_title", info.hwndFocus},
+                 {"capture", "capture_class", "capture_title", info.hwndCapture}};
+    for (const auto& part : parts) {
+        line.handle(part.name, part.window);
+        line.text(part.cls, part.window ? windowClass(part.window) : L"");
+        line.text(part.title, part.window ? windowText(part.window) : L"");
+    }
+    line.print();
+    return 0;
+}
+
 int screenCommand(int, wchar_t**) {
     JsonLine()
         .number("width", GetSystemMetrics(SM_CXSCREEN))
