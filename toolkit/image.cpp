@@ -8,7 +8,23 @@ namespace ocutwin {
 
 namespace {
 constexpr wchar_t kClassName[] = L"OcutwinImage";
+
+// The MK_ flags a mouse message would carry now.
+WPARAM keysDown() {
+    const struct {
+        int key;
+        WPARAM flag;
+    } keys[] = {{VK_SHIFT, MK_SHIFT},
+                {VK_CONTROL, MK_CONTROL},
+                {VK_LBUTTON, MK_LBUTTON},
+                {VK_RBUTTON, MK_RBUTTON},
+                {VK_MBUTTON, MK_MBUTTON}};
+    WPARAM down = 0;
+    for (const auto& k : keys)
+        if (GetKeyState(k.key) < 0) down |= k.flag;
+    return down;
 }
+}  // namespace
 
 TImage::TImage(std::string name, HWND parent) : TControl(std::move(name)) {
     registerClass(kClassName, CS_DBLCLKS);
@@ -59,14 +75,33 @@ void TImage::paint() {
 }
 
 void TImage::buttonDown(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick) {
-    if (button == MouseButton::Left) SetCapture(handle());
+    if (button == MouseButton::Left) {
+        SetCapture(handle());
+        captured_ = GetCapture() == handle();
+    }
     if (onMouseDown)
         onMouseDown(button, shiftStateOf(wp, doubleClick), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
 }
 
 void TImage::buttonUp(MouseButton button, WPARAM wp, LPARAM lp) {
-    if (button == MouseButton::Left && GetCapture() == handle()) ReleaseCapture();
+    if (button == MouseButton::Left) {
+        // Cleared first: the release below must not end the drag a second time.
+        captured_ = false;
+        if (GetCapture() == handle()) ReleaseCapture();
+    }
     if (onMouseUp) onMouseUp(button, shiftStateOf(wp), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
+}
+
+// Whoever takes the mouse away (an error box, another window, a release of the capture) takes
+// the button-up with it: the left drag ends here as if the button had come up where the pointer
+// is now.
+void TImage::captureLost() {
+    if (!captured_) return;
+    captured_ = false;
+    const DWORD at = GetMessagePos();
+    POINT p{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ScreenToClient(handle(), &p);
+    if (onMouseUp) onMouseUp(MouseButton::Left, shiftStateOf(keysDown()), p.x, p.y);
 }
 
 LRESULT TImage::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -108,6 +143,9 @@ LRESULT TImage::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return 0;
         case WM_MBUTTONUP:
             buttonUp(MouseButton::Middle, wp, lp);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lp) != handle()) captureLost();
             return 0;
         case WM_MOUSEMOVE:
             if (onMouseMove) onMouseMove(shiftStateOf(wp), GET_X_LPARAM(lp), GET_Y_LPARAM(lp));

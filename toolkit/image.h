@@ -4,7 +4,9 @@
 //
 // Mouse capture follows the left button only: a left drag released outside the window still
 // ends with onMouseUp (at coordinates outside the window, possibly negative), while a right or
-// middle button released outside delivers nothing.
+// middle button released outside delivers nothing. A left drag whose capture is taken away
+// before the button comes up (an error box, another window taking the mouse) ends then, with
+// one onMouseUp at the pointer's position.
 #pragma once
 
 #include "bitmap.h"
@@ -49,7 +51,9 @@ class TImage : public TControl {
     void paint();
     void buttonDown(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick);
     void buttonUp(MouseButton button, WPARAM wp, LPARAM lp);
+    void captureLost();
 
+    bool captured_ = false;  // a left drag holds the mouse
     TBitmap surface_;
 };
 

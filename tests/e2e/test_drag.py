@@ -288,3 +288,53 @@ def test_no_drag_runs_behind_an_error_box(pair):
         step(standin, (x + 10, y))
     finally:
         xinput.up(xinput.LEFT)
+
+
+DISPATCH_PROPERTYGET = "2"
+OVERFLOW_TEXT = "Overflow while converting variant of type (Double) into type (Integer)"
+
+
+def angle_reads(standin):
+    return sum(1 for _, f in standin.events("invoke")
+               if f.get("member") in ("Rotation", "Elevation")
+               and f.get("flags") == DISPATCH_PROPERTYGET)
+
+
+# When the left button comes up: while the box is up, or only after it is answered, with moves
+# made while it is still held.
+RELEASE_CASES = ["released-behind-the-box", "held-after-the-box"]
+
+
+@pytest.mark.parametrize("release", RELEASE_CASES)
+def test_an_error_box_inside_a_drag_step_ends_the_drag(pair, release):
+    app, standin = pair
+    assert standin.command("set", "1", "20", "15")
+    assert standin.command("read", "1:Rotation=r8:3e10")
+    x, y = origin(app)
+    try:
+        xinput.move(x, y)
+        xinput.down(xinput.LEFT)
+        try:
+            xinput.move(x + 10, y)
+            box = app.msgbox(wait=5)
+            assert box is not None and box["text"] == OVERFLOW_TEXT
+            if release == "released-behind-the-box":
+                xinput.up(xinput.LEFT)
+            app.msgbox(press=True)
+            reads = angle_reads(standin)
+            for dx in (20, 30, 40):
+                xinput.move(x + dx, y)
+                time.sleep(0.2)
+            assert app.msgbox(wait=1.0) is None, "the drag went on after its error box"
+            assert angle_reads(standin) == reads, "moves after the box read the angles"
+        finally:
+            xinput.up(xinput.LEFT)
+    finally:
+        standin.command("read", "clear")
+    # A new press starts a new drag.
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    try:
+        assert step(standin, (x + 10, y))[1] == (18, 15)
+    finally:
+        xinput.up(xinput.LEFT)

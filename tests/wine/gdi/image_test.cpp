@@ -264,5 +264,60 @@ TEST_F(ImageMouseTest, DoubleClickIsASecondButtonDown) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
+// Whatever takes the mouse from a left drag before the button comes up: releasing the capture
+// (as an error box does before it shows), or another window taking it.
+struct CaptureTaking {
+    const char* name;
+    void (*take)(HWND other);
+};
+
+TEST_F(ImageMouseTest, ALeftDragWhoseCaptureIsTakenEndsOnceWithAnUpWhereThePointerIs) {
+    const CaptureTaking ways[] = {
+        {"released", [](HWND) { ReleaseCapture(); }},
+        {"taken by another window", [](HWND other) { SetCapture(other); }},
+    };
+    for (const CaptureTaking& way : ways) {
+        SCOPED_TRACE(way.name);
+        events.clear();
+        const POINT o = origin();
+        moveTo(o.x + 10, o.y + 12);
+        button(MOUSEEVENTF_LEFTDOWN);
+        ASSERT_TRUE(waitFor('d', 10, 12));
+        moveTo(o.x + 25, o.y + 14);
+        ASSERT_TRUE(waitFor('m', 25, 14));
+        ASSERT_EQ(GetCapture(), image.handle());
+        way.take(host.handle());
+        ASSERT_EQ(count('u'), 1) << "the drag did not end with the capture";
+        const MouseEvent& up = events.back();
+        EXPECT_EQ(up.kind, 'u');
+        EXPECT_EQ(up.button, MouseButton::Left);
+        EXPECT_EQ(up.x, 25);
+        EXPECT_EQ(up.y, 14);
+        if (GetCapture() == host.handle()) ReleaseCapture();
+        EXPECT_EQ(count('u'), 1) << "a later release of someone else's capture is not ours";
+        // The button comes up outside the preview, with nothing holding the mouse for it.
+        moveTo(20, 20);
+        button(MOUSEEVENTF_LEFTUP);
+        moveTo(o.x + 5, o.y + 6);
+        ASSERT_TRUE(waitFor('m', 5, 6));
+        EXPECT_EQ(count('u'), 1);
+    }
+}
+
+TEST_F(ImageMouseTest, AnOrdinaryLeftUpEndsTheDragOnce) {
+    const POINT o = origin();
+    moveTo(o.x + 10, o.y + 12);
+    button(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(waitFor('d', 10, 12));
+    moveTo(o.x + 30, o.y + 20);
+    button(MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(waitFor('u', 30, 20));
+    // The marker: a move sent after the up.
+    moveTo(o.x + 5, o.y + 6);
+    ASSERT_TRUE(waitFor('m', 5, 6));
+    EXPECT_EQ(count('u'), 1) << "releasing its own capture ended the drag a second time";
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
 }  // namespace
 }  // namespace ocutwin::test
