@@ -66,6 +66,7 @@ int msgboxCommand(int argc, wchar_t** argv) {
             .text("buttons", parts.buttons)
             .text("icon", parts.icon)
             .handle("owner", GetWindow(boxes[i], GW_OWNER))
+            .flag("topmost", (GetWindowLongW(boxes[i], GWL_EXSTYLE) & WS_EX_TOPMOST) != 0)
             .number("count", static_cast<long long>(boxes.size()))
             .print();
     }
