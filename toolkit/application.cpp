@@ -8,6 +8,7 @@
 #include "utf16.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace ocutwin {
 
@@ -16,11 +17,13 @@ namespace {
 constexpr wchar_t kApplicationClass[] = L"OcutwinApplication";
 constexpr int kOffScreen = -32000;
 Application* gInstance = nullptr;
+Application::BoxFunction gShowBox = &MessageBoxW;
 
-// Enables again, in reverse order, what disable() turned off.
+// Disables the visible, enabled windows of this thread but the kept ones, and enables them
+// again, in reverse order, when it goes.
 class DisabledWindows {
   public:
-    explicit DisabledWindows(HWND keep) : keep_(keep) {
+    explicit DisabledWindows(std::vector<HWND> keep) : keep_(std::move(keep)) {
         EnumThreadWindows(GetCurrentThreadId(), &DisabledWindows::visit,
                           reinterpret_cast<LPARAM>(this));
         for (HWND w : windows_) EnableWindow(w, FALSE);
@@ -35,12 +38,37 @@ class DisabledWindows {
   private:
     static BOOL CALLBACK visit(HWND w, LPARAM self) {
         auto* me = reinterpret_cast<DisabledWindows*>(self);
-        if (w != me->keep_ && IsWindowVisible(w) && IsWindowEnabled(w)) me->windows_.push_back(w);
+        const bool kept = std::find(me->keep_.begin(), me->keep_.end(), w) != me->keep_.end();
+        if (!kept && IsWindowVisible(w) && IsWindowEnabled(w)) me->windows_.push_back(w);
         return TRUE;
     }
-    HWND keep_;
+    std::vector<HWND> keep_;
     std::vector<HWND> windows_;
 };
+
+bool isBox(HWND w) {
+    wchar_t name[8] = {};
+    return GetClassNameW(w, name, 8) && std::wcscmp(name, L"#32770") == 0;
+}
+
+BOOL CALLBACK findAnswerableBox(HWND w, LPARAM out) {
+    if (!isBox(w) || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+    *reinterpret_cast<HWND*>(out) = w;
+    return FALSE;
+}
+
+// The box of this thread that is up and not covered by another (a box disables its owner), or
+// null.
+HWND answerableBox() {
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &findAnswerableBox, reinterpret_cast<LPARAM>(&box));
+    return box;
+}
+
+bool canTakeActivation(HWND w, HWND applicationWindow) {
+    return w && w != applicationWindow && IsWindow(w) && IsWindowVisible(w) && IsWindowEnabled(w) &&
+           GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId();
+}
 
 }  // namespace
 
@@ -237,11 +265,45 @@ void Application::showException(std::exception_ptr error) noexcept {
         const std::wstring text = errorBoxText(error);
         // No drag may go on behind the box.
         ReleaseCapture();
-        const DisabledWindows disabled(handle());
-        MessageBoxW(handle(), text.c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+        // A box raised while another is up (a timer inside the first) goes over it and is owned
+        // by it: answering it gives the one below the focus back, as any modal box does to its
+        // owner.
+        const HWND under = answerableBox();
+        const HWND owner = under ? under : handle();
+        const HWND active = under ? under : GetActiveWindow();
+        const HWND focus = GetFocus();
+        {
+            const DisabledWindows disabled({handle(), owner});
+            // Raised from a timer while the user works in the spreadsheet: to the front where
+            // the system lets us, and above the other windows where it does not.
+            gShowBox(owner, text.c_str(), title_.c_str(),
+                     MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST);
+        }
+        activateAfterBox(active, focus);
     } catch (...) {
         // Nothing is left to show it with.
     }
+}
+
+Application::BoxFunction Application::setBoxFunction(BoxFunction show) noexcept {
+    const BoxFunction previous = gShowBox;
+    gShowBox = show ? show : &MessageBoxW;
+    return previous;
+}
+
+// The system gives activation to the box's owner, the application window, while the program's
+// windows are still disabled, and there it stays: hand it on to the window that had it, else
+// the main form, with the focus where it was.
+void Application::activateAfterBox(HWND active, HWND focus) {
+    HWND target = active;
+    if (!canTakeActivation(target, handle())) target = mainForm_ ? mainForm_->handle() : nullptr;
+    if (!canTakeActivation(target, handle())) return;
+    // The user may have gone on to another program meanwhile; do not take the front from it.
+    const HWND front = GetForegroundWindow();
+    if (front && GetWindowThreadProcessId(front, nullptr) != GetCurrentThreadId()) return;
+    SetForegroundWindow(target);
+    if (focus && IsWindow(focus) && IsWindowEnabled(focus) && IsChild(target, focus))
+        SetFocus(focus);
 }
 
 void reportCallbackError(std::exception_ptr error) noexcept {

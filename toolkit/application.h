@@ -4,7 +4,9 @@
 // The application window is a zero-size popup that is never seen but carries the application's
 // title, so the taskbar shows that title; it owns the main form and the error box. Because the
 // box's owner is that window and not the form, showing an error disables the program's other
-// windows for as long as the box is up, as a modal box disables its owner.
+// windows for as long as the box is up, as a modal box disables its owner. A box raised while
+// another is up is owned by that one. Once a box is answered, the window that was active (else
+// the main form) is active again, with the focus where it was.
 #pragma once
 
 #include "com_init.h"
@@ -61,9 +63,14 @@ class Application {
 
     // The error box: the message of an Exception, an empty one for anything else.
     void showException(std::exception_ptr error) noexcept;
+    // What shows the error box: MessageBoxW, unless a test wants to see the call. Returns the
+    // one it replaces.
+    using BoxFunction = int(WINAPI*)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
+    static BoxFunction setBoxFunction(BoxFunction show) noexcept;
 
   private:
     class Window;
+    void activateAfterBox(HWND active, HWND focus);
 
     ComInit com_;  // first in, last out
     std::wstring title_;

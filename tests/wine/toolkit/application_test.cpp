@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace ocutwin {
 namespace {
@@ -71,6 +72,34 @@ TEST_F(ApplicationTest, ErrorBoxIsOwnedByTheApplicationWindowWithOkAndTheErrorIc
     EXPECT_EQ(box.owner, app.handle());
     EXPECT_TRUE(box.errorIcon);
     EXPECT_TRUE(box.okOnly);
+}
+
+struct BoxCall {
+    HWND owner;
+    UINT type;
+};
+std::vector<BoxCall> gBoxCalls;
+
+int WINAPI recordBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+    gBoxCalls.push_back({owner, type});
+    return MessageBoxW(owner, text, caption, type);
+}
+
+// Where the system decides (a box from a program in the background may be kept from the front,
+// and Wine does not make a box topmost), what the program asks of it.
+TEST_F(ApplicationTest, TheBoxAsksForTheFrontAndToStayAboveTheOtherWindows) {
+    gBoxCalls.clear();
+    const Application::BoxFunction previous = Application::setBoxFunction(&recordBox);
+    {
+        const MessageBoxWatcher watcher;
+        app.showException(std::make_exception_ptr(Exception("x")));
+        ASSERT_EQ(watcher.boxes().size(), 1u);
+    }
+    Application::setBoxFunction(previous);
+    ASSERT_EQ(gBoxCalls.size(), 1u);
+    EXPECT_EQ(gBoxCalls[0].owner, app.handle());
+    EXPECT_EQ(gBoxCalls[0].type,
+              static_cast<UINT>(MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST));
 }
 
 struct MessageCase {

@@ -1,0 +1,148 @@
+"""Error boxes answered from the keyboard as a user would: which window is in front and which
+control has the focus while a box is up, after it is answered, with two boxes stacked, and when
+the box comes up while the spreadsheet is in front."""
+
+import pytest
+
+from ocutwin_e2e import flows, xinput
+from ocutwin_e2e.processes import wait_until
+
+OVERFLOW_TEXT = "Overflow while converting variant of type (Double) into type (Integer)"
+NOT_AN_INTEGER_TEXT = "'abc' は整数ではありません."
+
+
+@pytest.fixture(scope="module")
+def pair(tmp_path_factory):
+    with flows.anaglyph_pair(tmp_path_factory.mktemp("boxes")) as both:
+        try:
+            yield both
+        finally:
+            xinput.release_all()
+
+
+@pytest.fixture(autouse=True)
+def no_box_left(pair):
+    yield
+    app, standin = pair
+    xinput.release_all()
+    while app.msgbox() is not None:
+        app.msgbox(press=True)
+    standin.command("read", "clear")
+    app.set_shift("30")
+    flows.park_pointer()
+
+
+def origin(app):
+    _, shown = flows.preview_rects(app)
+    return shown[0] + 60, shown[1] + 60
+
+
+def drag_step_box(app, standin):
+    """A drag whose step reads an angle beyond the 32-bit range: its error box comes up."""
+    assert standin.command("read", "1:Rotation=r8:3e10")
+    x, y = origin(app)
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    try:
+        xinput.move(x + 10, y)
+        box = app.msgbox(wait=5)
+    finally:
+        xinput.up(xinput.LEFT)
+    assert box is not None and box["text"] == OVERFLOW_TEXT
+    return box
+
+
+def set_up_box(app, standin):
+    """The set-up three seconds after "Start" finds no integer in the shift box."""
+    app.set_shift("abc")
+    app.click_button("Start")
+    box = app.msgbox(wait=flows.START_DELAY + 3)
+    assert box is not None and box["text"] == NOT_AN_INTEGER_TEXT
+    return box
+
+
+def focus_in_box(app, box):
+    """True once the box is in front and holds the focus on its button."""
+    now = app.focus()
+    return (now and now["foreground"] == box["hwnd"] and now["active"] == box["hwnd"]
+            and now["focus_class"].lower() == "button")
+
+
+def answer_with_return(app, box):
+    wait_until(lambda: focus_in_box(app, box), 5.0, what=f"the focus in the box {box['text']}")
+    xinput.key("Return")
+    wait_until(lambda: all(b["hwnd"] != box["hwnd"] for b in app.msgboxes()), 5.0,
+               what=f"the box {box['text']} answered by Return")
+
+
+def wait_focus_back(app, control):
+    """Waits until the main window is in front with the focus on that control."""
+    def back():
+        now = app.focus()
+        return (now and now["foreground"] == app.hwnd and now["active"] == app.hwnd
+                and now["focus"] == control["hwnd"])
+    try:
+        wait_until(back, 5.0, what="the main window in front with the focus on " + control["class"])
+    except Exception as e:
+        raise AssertionError(f"{e}: now {app.focus()}") from None
+
+
+def focus_shift_box(app):
+    """Clicks into the shift box and puts the caret after its text."""
+    xinput.click(*xinput.centre(app.shift_box()["rect"]))
+    xinput.key("End")
+    return app.shift_box()
+
+
+def focus_start(app):
+    # The click that presses Start also gives it the focus; the set-up box presses it itself.
+    return app.button("Start")
+
+
+# Where the focus was, and the box that comes up.
+FOCUS_CASES = [
+    ("shift-box", focus_shift_box, drag_step_box),
+    ("start-button", focus_start, set_up_box),
+]
+
+
+@pytest.mark.parametrize("focus, raise_box", [c[1:] for c in FOCUS_CASES],
+                         ids=[c[0] for c in FOCUS_CASES])
+def test_after_an_error_box_the_main_window_has_the_focus_back(pair, focus, raise_box):
+    app, standin = pair
+    control = focus(app)
+    box = raise_box(app, standin)
+    answer_with_return(app, box)
+    wait_focus_back(app, control)
+    if control["class"].lower() == "edit":
+        # Typing goes on where it was.
+        xinput.type_text("5")
+        wait_until(lambda: app.shift_box()["title"] == "305", 5.0, what="the typed digit")
+
+
+def test_two_stacked_boxes_are_answered_with_return_in_turn(pair):
+    app, standin = pair
+    start = focus_start(app)
+    app.set_shift("abc")
+    app.click_button("Start")
+    # Within the start delay, a drag step's box; the set-up's comes over it.
+    lower = drag_step_box(app, standin)
+    upper = wait_until(lambda: next((b for b in app.msgboxes() if b["hwnd"] != lower["hwnd"]), None),
+                       flows.START_DELAY + 3, what="the set-up's box over the drag step's")
+    assert upper["text"] == NOT_AN_INTEGER_TEXT
+    answer_with_return(app, upper)
+    assert [b["hwnd"] for b in app.msgboxes()] == [lower["hwnd"]]
+    answer_with_return(app, lower)
+    assert app.msgboxes() == []
+    wait_focus_back(app, start)
+
+
+def test_a_box_raised_while_the_spreadsheet_is_in_front_comes_to_the_front(pair):
+    app, standin = pair
+    app.set_shift("abc")
+    flows.press_start_and_raise(app, standin)
+    box = app.msgbox(wait=flows.START_DELAY + 3)
+    assert box is not None and box["text"] == NOT_AN_INTEGER_TEXT
+    # In front, and answered from the keyboard.
+    answer_with_return(app, box)
+    wait_focus_back(app, app.button("Start"))
