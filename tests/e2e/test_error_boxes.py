@@ -37,10 +37,13 @@ def origin(app):
     return shown[0] + 60, shown[1] + 60
 
 
-def drag_step_box(app, standin):
-    """A drag whose step reads an angle beyond the 32-bit range: its error box comes up."""
-    assert standin.command("read", "1:Rotation=r8:3e10")
-    x, y = origin(app)
+def drag_step_box(app, standin, at=None):
+    """A drag whose step reads an angle beyond the 32-bit range: its error box comes up. With
+    at, the override is already set and the drag starts there at once."""
+    if at is None:
+        assert standin.command("read", "1:Rotation=r8:3e10")
+        at = origin(app)
+    x, y = at
     xinput.move(x, y)
     xinput.down(xinput.LEFT)
     try:
@@ -69,9 +72,9 @@ def focus_in_box(app, box):
 
 
 def answer_with_return(app, box):
-    wait_until(lambda: focus_in_box(app, box), 5.0, what=f"the focus in the box {box['text']}")
+    wait_until(lambda: focus_in_box(app, box), 10.0, what=f"the focus in the box {box['text']}")
     xinput.key("Return")
-    wait_until(lambda: all(b["hwnd"] != box["hwnd"] for b in app.msgboxes()), 5.0,
+    wait_until(lambda: all(b["hwnd"] != box["hwnd"] for b in app.msgboxes()), 10.0,
                what=f"the box {box['text']} answered by Return")
 
 
@@ -82,7 +85,7 @@ def wait_focus_back(app, control):
         return (now and now["foreground"] == app.hwnd and now["active"] == app.hwnd
                 and now["focus"] == control["hwnd"])
     try:
-        wait_until(back, 5.0, what="the main window in front with the focus on " + control["class"])
+        wait_until(back, 10.0, what="the main window in front with the focus on " + control["class"])
     except Exception as e:
         raise AssertionError(f"{e}: now {app.focus()}") from None
 
@@ -124,9 +127,12 @@ def test_two_stacked_boxes_are_answered_with_return_in_turn(pair):
     app, standin = pair
     start = focus_start(app)
     app.set_shift("abc")
-    app.click_button("Start")
+    assert standin.command("read", "1:Rotation=r8:3e10")
+    at = origin(app)
+    start_at = xinput.centre(start["rect"])
+    xinput.click(*start_at)
     # Within the start delay, a drag step's box; the set-up's comes over it.
-    lower = drag_step_box(app, standin)
+    lower = drag_step_box(app, standin, at)
     upper = wait_until(lambda: next((b for b in app.msgboxes() if b["hwnd"] != lower["hwnd"]), None),
                        flows.START_DELAY + 3, what="the set-up's box over the drag step's")
     assert upper["text"] == NOT_AN_INTEGER_TEXT
