@@ -85,9 +85,9 @@ def wait_focus_back(app, control):
         return (now and now["foreground"] == app.hwnd and now["active"] == app.hwnd
                 and now["focus"] == control["hwnd"])
     try:
-        wait_until(back, 10.0, what="the main window in front with the focus on " + control["class"])
-    except Exception as e:
-        raise AssertionError(f"{e}: now {app.focus()}") from None
+        wait_until(back, 10.0, what=f"the main window in front, the focus on {control['class']}")
+    except TimeoutError as e:
+        raise AssertionError(f"{e}; now {app.focus()}") from None
 
 
 def focus_shift_box(app):
@@ -129,12 +129,13 @@ def test_two_stacked_boxes_are_answered_with_return_in_turn(pair):
     app.set_shift("abc")
     assert standin.command("read", "1:Rotation=r8:3e10")
     at = origin(app)
-    start_at = xinput.centre(start["rect"])
-    xinput.click(*start_at)
+    xinput.click(*xinput.centre(start["rect"]))
     # Within the start delay, a drag step's box; the set-up's comes over it.
     lower = drag_step_box(app, standin, at)
-    upper = wait_until(lambda: next((b for b in app.msgboxes() if b["hwnd"] != lower["hwnd"]), None),
-                       flows.START_DELAY + 3, what="the set-up's box over the drag step's")
+
+    def box_over_it():
+        return next((b for b in app.msgboxes() if b["hwnd"] != lower["hwnd"]), None)
+    upper = wait_until(box_over_it, flows.START_DELAY + 3, what="the set-up's box over the first")
     assert upper["text"] == NOT_AN_INTEGER_TEXT
     answer_with_return(app, upper)
     assert [b["hwnd"] for b in app.msgboxes()] == [lower["hwnd"]]
