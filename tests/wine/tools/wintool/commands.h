@@ -1,7 +1,7 @@
 // The commands, grouped by file: windows (find, wait-window, children, rect, client-origin,
 // foreground, focus, screen, hit), input (settext, post, send, place), msgbox, process
-// (resources, hrtext) and standin. Each returns the process exit code: 0 done, 1 not found or
-// refused.
+// (resources, hrtext), launch and standin. Each returns the process exit code: 0 done, 1 not
+// found or refused.
 #pragma once
 
 #include <windows.h>
@@ -27,6 +27,7 @@ int msgboxCommand(int argc, wchar_t** argv);
 
 int resourcesCommand(int argc, wchar_t** argv);
 int hrTextCommand(int argc, wchar_t** argv);
+int launchCommand(int argc, wchar_t** argv);
 
 int standinCommand(int argc, wchar_t** argv);
 

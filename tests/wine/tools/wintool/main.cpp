@@ -39,8 +39,20 @@ constexpr Command kCommands[] = {
     {L"msgbox", wintool::msgboxCommand, "msgbox [--pid P] [--wait-ms N] [--all] [--press]"},
     {L"resources", wintool::resourcesCommand, "resources PID"},
     {L"hrtext", wintool::hrTextCommand, "hrtext HRESULT"},
+    {L"launch", wintool::launchCommand, "launch [--show SW] PROGRAM"},
     {L"standin", wintool::standinCommand, "standin COMMAND [WORDS...]"},
 };
+
+// Per-monitor aware, like the programs it looks at: rectangles and screen sizes are then the
+// physical pixels they are in, whatever the screen's pixels per inch.
+void beDpiAware() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    const auto setContext = reinterpret_cast<SetContext>(
+        reinterpret_cast<void*>(GetProcAddress(user32, "SetProcessDpiAwarenessContext")));
+    if (setContext && setContext(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(-4)))) return;
+    SetProcessDPIAware();
+}
 
 int usage() {
     std::string text = "usage:";
@@ -52,6 +64,7 @@ int usage() {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    beDpiAware();
     if (argc < 2) return usage();
     for (const Command& c : kCommands) {
         if (std::wcscmp(argv[1], c.name) != 0) continue;

@@ -86,6 +86,8 @@ void describe(JsonLine& line, HWND window) {
         .text("title", windowText(window))
         .flag("visible", IsWindowVisible(window) != FALSE)
         .flag("enabled", IsWindowEnabled(window) != FALSE)
+        .flag("iconic", IsIconic(window) != FALSE)
+        .flag("zoomed", IsZoomed(window) != FALSE)
         .rect("rect", r);
 }
 

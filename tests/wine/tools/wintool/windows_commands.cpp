@@ -147,7 +147,11 @@ int focusCommand(int argc, wchar_t** argv) {
 }
 
 int screenCommand(int, wchar_t**) {
+    const HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen) ReleaseDC(nullptr, screen);
     JsonLine()
+        .number("dpi", dpi)
         .number("width", GetSystemMetrics(SM_CXSCREEN))
         .number("height", GetSystemMetrics(SM_CYSCREEN))
         .number("min_track_width", GetSystemMetrics(SM_CXMINTRACK))
