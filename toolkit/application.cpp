@@ -88,8 +88,10 @@ class Application::Window : public WindowBase {
         TForm* form = app ? app->mainForm() : nullptr;
         switch (msg) {
             case WM_SETFOCUS:
-                // Activation through the taskbar button goes on to the main form.
+                // Activation through the taskbar button goes on to the main form, and brings it
+                // back when it started minimised.
                 if (form && IsWindowVisible(form->handle()) && IsWindowEnabled(form->handle())) {
+                    if (IsIconic(form->handle())) ShowWindow(form->handle(), SW_RESTORE);
                     SetFocus(form->handle());
                     return 0;
                 }
@@ -176,31 +178,36 @@ int Application::startupShowCommand() {
     return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWNORMAL;
 }
 
+namespace {
+
+// The command the main form's first showing takes for the process's start-up show command. A
+// start without the user's window in front (a minimised shortcut) does not take activation.
+int firstShowCommand(int startup) {
+    switch (startup) {
+        case SW_SHOWMAXIMIZED:
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+        case SW_SHOWNOACTIVATE:
+            return startup;
+        case SW_MINIMIZE:
+        case SW_FORCEMINIMIZE:
+            return SW_SHOWMINNOACTIVE;
+        default:
+            // Hidden would leave a running program nobody can reach.
+            return SW_SHOWNORMAL;
+    }
+}
+
+}  // namespace
+
 void Application::run() {
     terminated_ = false;
     if (mainForm_) {
-        int command = startupShowCommand();
-        bool minimized = false;
-        switch (command) {
-            case SW_SHOWMAXIMIZED:
-                break;
-            case SW_MINIMIZE:
-            case SW_SHOWMINIMIZED:
-            case SW_SHOWMINNOACTIVE:
-            case SW_FORCEMINIMIZE:
-                minimized = true;
-                command = SW_SHOWNORMAL;
-                break;
-            case SW_HIDE:
-                command = SW_SHOWNORMAL;
-                break;
-            default:
-                command = SW_SHOWNORMAL;
-                break;
-        }
+        // Windows gives the start-up show command to the process's first ShowWindow, whatever
+        // that call asks for: it must be the main form's, and the application window, which
+        // is only there for the taskbar button, is shown after it.
+        mainForm_->show(firstShowCommand(startupShowCommand()));
         ShowWindow(handle(), SW_SHOWNOACTIVATE);
-        mainForm_->show(command);
-        if (minimized) minimize();
     }
     MSG msg{};
     while (!terminated_) {

@@ -6,6 +6,7 @@ from . import paths, screen, wintool, xinput
 from .processes import WineProcess, wait_until
 
 TITLE_END = "::Ocutwin"
+APPLICATION_CLASS = "OcutwinApplication"
 
 
 def app_title(exe=None):
@@ -19,11 +20,20 @@ APP_TITLE = app_title()
 
 
 class Ocutwin:
-    def __init__(self, run_dir, exe=None, timeout=30.0):
+    def __init__(self, run_dir, exe=None, timeout=30.0, show=None, env=None):
+        """show: start it through CreateProcess with STARTF_USESHOWWINDOW and that show command,
+        as a shortcut set to "Maximised" or "Minimised" does."""
         self.exe = exe or paths.OCUTWIN_EXE
+        self.log_path = f"{run_dir}/ocutwin.out"
         # Clicks go by screen position: a second Ocutwin would sit on the same spot.
         assert not self._main_window(), "another Ocutwin window is already up"
-        self.process = WineProcess(self.exe, log_path=f"{run_dir}/ocutwin.out")
+        if show is None:
+            self.process = WineProcess(self.exe, log_path=self.log_path, env=env)
+        else:
+            # The launcher waits for the program, ends with its exit code and takes it along
+            # when stopped.
+            self.process = WineProcess(paths.WINTOOL_EXE, ["launch", "--show", show, self.exe],
+                                       log_path=self.log_path, env=env)
         main = wait_until(lambda: self._main_window() or not self.process.alive(), timeout,
                           interval=0.2, what="Ocutwin's main window")
         if not self.process.alive():
@@ -37,6 +47,12 @@ class Ocutwin:
 
     def window(self):
         return wintool.window(self.hwnd)
+
+    def application_window(self):
+        """The hidden window that carries the title and owns the main window."""
+        found = wintool.find(cls=APPLICATION_CLASS, pid=self.win_pid, hidden=True)
+        assert len(found) == 1, found
+        return found[0]
 
     def rect(self):
         return tuple(self.window()["rect"])
