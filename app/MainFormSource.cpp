@@ -26,8 +26,10 @@ TMainForm::TMainForm() : TForm("MainForm"), controller_(screen_, *this, *this, l
     controller_.setCloseRequest([this] { PostMessageW(handle(), WM_CLOSE, 0, 0); });
     controller_.setErrorDisplay([](std::exception_ptr error) { reportCallbackError(error); });
 
-    setWidth(330);
-    setHeight(90);
+    // The first size is ours, at 96 pixels per inch: at any density the window shows what it
+    // shows at 96.
+    setWidth(scaled(330));
+    setHeight(scaled(90));
 }
 
 TMainForm::~TMainForm() {
@@ -134,6 +136,9 @@ void TMainForm::setWindowWidth(std::int32_t width) {
 }
 void TMainForm::setWindowHeight(std::int32_t height) {
     setHeight(height);
+}
+std::int32_t TMainForm::scaledLength(std::int32_t at96) {
+    return scaled(at96);
 }
 void TMainForm::showFrame(CaptureBuffer& from) {
     image->showFrom(canvasOf(from));

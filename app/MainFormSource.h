@@ -22,7 +22,7 @@ namespace ocutwin {
 class TMainForm : public TForm, private ViewPort, private TimerPort {
   public:
     // Builds the window from its resource (EResNotFound when it is missing), then sets it to
-    // 330 x 90.
+    // 330 x 90 at 96 pixels per inch, scaled to the window's density.
     TMainForm();
     ~TMainForm() override;
 
@@ -55,6 +55,7 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
     std::int32_t previewHeight() override;
     void setWindowWidth(std::int32_t width) override;
     void setWindowHeight(std::int32_t height) override;
+    std::int32_t scaledLength(std::int32_t at96) override;
     void showFrame(CaptureBuffer& from) override;
     // TimerPort
     void setEnabled(TimerId timer, bool enabled) override;

@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include "form_scaling.h"
+
 namespace ocutwin {
 
 void TControl::setBounds(int left, int top, int width, int height) {
@@ -17,8 +19,12 @@ RECT TControl::boundsInParent() const {
     return r;
 }
 
-int TControl::left() const { return boundsInParent().left; }
-int TControl::top() const { return boundsInParent().top; }
+int TControl::left() const {
+    return boundsInParent().left;
+}
+int TControl::top() const {
+    return boundsInParent().top;
+}
 int TControl::width() const {
     const RECT r = boundsInParent();
     return r.right - r.left;
@@ -28,8 +34,19 @@ int TControl::height() const {
     return r.bottom - r.top;
 }
 
-bool TControl::visible() const { return IsWindowVisible(handle()) != FALSE; }
+bool TControl::visible() const {
+    return IsWindowVisible(handle()) != FALSE;
+}
 
-void TControl::setVisible(bool visible) { ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE); }
+void TControl::setVisible(bool visible) {
+    ShowWindow(handle(), visible ? SW_SHOWNA : SW_HIDE);
+}
+
+void TControl::rescale(int numerator, int denominator) {
+    if (align_ != Align::None) return;
+    const RECT r = boundsInParent();
+    const auto s = [&](LONG v) { return mulDiv(v, numerator, denominator); };
+    setBounds(s(r.left), s(r.top), s(r.right - r.left), s(r.bottom - r.top));
+}
 
 }  // namespace ocutwin

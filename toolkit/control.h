@@ -13,7 +13,7 @@ namespace ocutwin {
 enum class Align { None, Top, Client };
 
 class TControl : public WindowBase {
-public:
+  public:
     explicit TControl(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
@@ -31,16 +31,19 @@ public:
     void setTabOrder(int order) { tabOrder_ = order; }
     bool visible() const;
     virtual void setVisible(bool visible);
+    // The window moved to a screen of another density: position and size times
+    // numerator / denominator. Aligned controls are placed by their parent's layout instead.
+    virtual void rescale(int numerator, int denominator);
 
     // Set by the parent: the control's size needs changed (a dock that grew or shrank).
     std::function<void()> onRequestLayout;
 
-protected:
+  protected:
     void requestLayout() const {
         if (onRequestLayout) onRequestLayout();
     }
 
-private:
+  private:
     RECT boundsInParent() const;
 
     std::string name_;

@@ -1,7 +1,9 @@
 #include "form.h"
 
 #include "application.h"
+#include "dpi.h"
 #include "exceptions.h"
+#include "form_scaling.h"
 #include "utf16.h"
 
 #include <algorithm>
@@ -28,6 +30,7 @@ void TForm::createWindow(const std::wstring& className, const std::string& capti
     create(className.c_str(), utf8ToWide(caption),
            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, left, top,
            width, height, app ? app->handle() : nullptr);
+    dpi_ = windowDpi(handle());
 }
 
 void TForm::setCaption(const std::string& utf8) {
@@ -53,6 +56,35 @@ void TForm::setFont(const FontSpec& font) {
     for (const auto& control : controls_)
         SendMessageW(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(handle), FALSE);
     font_ = std::move(owned);
+}
+
+FontSpec TForm::fontAt(int dpi) const {
+    FontSpec font = designFont_;
+    font.height = scaleFontHeight(font.height, dpi, designFontDpi_);
+    return font;
+}
+
+void TForm::setDesignFont(const FontSpec& font, int designDpi) {
+    designFont_ = font;
+    designFontDpi_ = designDpi;
+    setFont(fontAt(dpi_));
+}
+
+int TForm::scaled(int at96) const {
+    return mulDiv(at96, dpi_, kDesignDpi);
+}
+
+void TForm::dpiChanged(int dpi, const RECT& suggested) {
+    if (dpi <= 0) return;
+    const int before = dpi_;
+    dpi_ = dpi;
+    if (designFontDpi_ != 0) setFont(fontAt(dpi));
+    if (dpi != before)
+        for (const auto& control : controls_) control->rescale(dpi, before);
+    SetWindowPos(handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    layout();
+    InvalidateRect(handle(), nullptr, TRUE);
 }
 
 void TForm::setWidth(int width) {
@@ -177,6 +209,9 @@ LRESULT TForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_CLOSE:
             doClose();
+            return 0;
+        case WM_DPICHANGED:
+            dpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
             return 0;
         case WM_SYSCOMMAND:
             // Minimising the main form minimises the application, as its taskbar button does.

@@ -3,6 +3,10 @@
 // out its Align::Top and Align::Client children whenever its client area changes, and on its
 // first showing can centre itself on the primary screen. Closing runs onClose, then hides the
 // form; the application's main form then ends the message loop.
+//
+// Lengths of the program's own are given at 96 pixels per inch and scaled to the form's
+// density. When the form moves to a screen of another density (WM_DPICHANGED), its font and its
+// controls follow and it takes the rectangle the system suggests.
 #pragma once
 
 #include "control.h"
@@ -42,6 +46,8 @@ class TForm : public WindowBase {
     void setColor(int systemColor);
     // The font every control of the form takes.
     void setFont(const FontSpec& font);
+    // The font as designed at designDpi: shown at the form's density now and after every change.
+    void setDesignFont(const FontSpec& font, int designDpi);
     HFONT font() const { return font_.get(); }
     void setPosition(FormPosition position) { position_ = position; }
 
@@ -50,6 +56,10 @@ class TForm : public WindowBase {
     void setHeight(int height);
     int width() const;
     int height() const;
+
+    // The form's pixels per inch, and a length given at 96 of them in the form's pixels.
+    int dpi() const { return dpi_; }
+    int scaled(int at96) const;
 
     // Shows the form (SW_ constants); the first showing centres it when Position says so.
     void show(int showCommand = SW_SHOWNORMAL);
@@ -85,11 +95,16 @@ class TForm : public WindowBase {
     void centreOnScreen();
     void placeAligned();
     void doClose();
+    void dpiChanged(int dpi, const RECT& suggested);
+    FontSpec fontAt(int dpi) const;
 
     std::string name_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<std::unique_ptr<TTimer>> timers_;
     GdiObject<HFONT> font_;
+    FontSpec designFont_;
+    int designFontDpi_ = 0;  // 0: no design font, setFont alone decides
+    int dpi_ = 96;
     int color_ = COLOR_BTNFACE;
     FormPosition position_ = FormPosition::Designed;
     bool shown_ = false;

@@ -277,10 +277,10 @@ void loadFormText(TForm& form, std::string_view text, const FormHandlers& handle
     const int designPpi = p.integer("PixelsPerInch", 96);
     FontSpec font;
     font.charset = charset(p, "Font.Charset");
-    font.height =
-        scaleFontHeight(p.integer("Font.Height", font.height), screenPixelsPerInch(), designPpi);
+    font.height = p.integer("Font.Height", font.height);
     font.name = p.string("Font.Name", font.name);
-    form.setFont(font);
+    // Scaled to the form's own density, which is the screen's unless it sits on another monitor.
+    form.setDesignFont(font, designPpi);
     const int designTextHeight = p.integer("TextHeight", 0);
 
     const std::string position = p.identifier("Position", "poDesigned");

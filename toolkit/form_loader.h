@@ -1,5 +1,5 @@
 // Builds a form's window, controls and timers from its form text and wires their events to the
-// form's handlers by name. Scaling: the font height follows the screen's pixels per inch when
+// form's handlers by name. Scaling: the font height follows the form's pixels per inch when
 // they differ from the design's; then, when "0" in that font is not TextHeight pixels high,
 // every control's position and size are scaled by measured / TextHeight. The form's own size
 // is not scaled.

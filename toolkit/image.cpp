@@ -43,6 +43,8 @@ void TImage::setSize(int width, int height) {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
+void TImage::rescale(int, int) {}
+
 void TImage::resizeSurface(int width, int height) {
     width = width > 0 ? width : 0;
     height = height > 0 ? height : 0;

@@ -27,6 +27,8 @@ class TImage : public TControl {
     void setBounds(int left, int top, int width, int height) override;
     // Keeps the top-left corner.
     void setSize(int width, int height);
+    // The picture is shown one to one at every density: nothing changes.
+    void rescale(int numerator, int denominator) override;
 
     // The drawing surface: always of the window's current size.
     HDC surfaceHandle() const { return surface_.canvasHandle(); }

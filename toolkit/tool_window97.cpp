@@ -2,6 +2,7 @@
 
 #include "dock97.h"
 #include "floating_tool_frame.h"
+#include "form_scaling.h"
 #include "tool_client_window.h"
 #include "tool_drag.h"
 #include "tool_frame_paint.h"
@@ -115,6 +116,12 @@ void TToolWindow97::setClientSize(int width, int height) {
 
 void TToolWindow97::setBounds(int left, int /*top*/, int /*width*/, int /*height*/) {
     setDockPos(left);
+}
+
+void TToolWindow97::rescale(int numerator, int denominator) {
+    const auto s = [&](LONG v) { return mulDiv(v, numerator, denominator); };
+    setClientSize(s(clientSize_.cx), s(clientSize_.cy));
+    setDockPos(s(dockPos_));
 }
 
 void TToolWindow97::floatAt(POINT topLeft) {

@@ -58,6 +58,8 @@ class TToolWindow97 : public TControl, private ToolWindowHost, private ToolWindo
 
     // The form loader's bounds: `left` is the DockPos; the size follows the client size.
     void setBounds(int left, int top, int width, int height) override;
+    // Client size and dock position; the frame and the grip keep their pixels.
+    void rescale(int numerator, int denominator) override;
 
     // Floats with the floating window's top-left corner at a screen point.
     void floatAt(POINT topLeft);

@@ -78,6 +78,10 @@ class ViewPort {
     virtual std::int32_t previewHeight() = 0;
     virtual void setWindowWidth(std::int32_t width) = 0;
     virtual void setWindowHeight(std::int32_t height) = 0;
+    // A length of the program's own, given at 96 pixels per inch, in the window's pixels at its
+    // present pixels per inch. The capture and the preview are physical pixels and never pass
+    // through here.
+    virtual std::int32_t scaledLength(std::int32_t at96) = 0;
     // Plain copy of the preview's current size from the buffer at (0, 0) to the preview's
     // surface at (0, 0), then a repaint request for the preview.
     virtual void showFrame(CaptureBuffer& from) = 0;

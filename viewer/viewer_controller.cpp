@@ -13,7 +13,8 @@
 namespace ocutwin {
 namespace {
 
-constexpr std::int32_t kWindowMargin = 40;  // the window is the preview plus this each way
+// The window is the preview plus this each way, at 96 pixels per inch.
+constexpr std::int32_t kWindowMargin = 40;
 
 class DepthGuard {
   public:
@@ -208,8 +209,9 @@ void ViewerController::setUp() {
     PreparedCapture next = prepareCapture(screen_, shift);
 
     view_.setPreviewSize(next.geometry.HalfWidth, next.captureHeight);
-    view_.setWindowWidth(view_.previewWidth() + kWindowMargin);
-    view_.setWindowHeight(view_.previewHeight() + kWindowMargin);
+    const std::int32_t margin = view_.scaledLength(kWindowMargin);
+    view_.setWindowWidth(view_.previewWidth() + margin);
+    view_.setWindowHeight(view_.previewHeight() + margin);
 
     installCapture(state_, next);
     next.buffer.reset();  // the earlier buffer, then its DC

@@ -56,6 +56,7 @@ class PreviewViewPort final : public ViewPort {
     std::int32_t previewHeight() override { return host_.image().height(); }
     void setWindowWidth(std::int32_t width) override;
     void setWindowHeight(std::int32_t height) override;
+    std::int32_t scaledLength(std::int32_t at96) override { return at96; }
     void showFrame(CaptureBuffer& from) override;
 
     std::string shift = "30";

@@ -82,6 +82,28 @@ TEST(CaptureSetUp, A640By480WindowGivesItsBufferPreviewAndWindowSizes) {
     EXPECT_TRUE(rig.timers.loop.enabled);
 }
 
+// The margin is the program's own length and follows the window's pixels per inch; the buffer
+// and the preview are the captured pixels one to one at every density.
+TEST(CaptureSetUp, TheMarginFollowsTheWindowsDpiAndThePreviewStaysInCapturedPixels) {
+    const struct {
+        std::int32_t dpi;
+        std::int32_t margin;
+    } cases[] = {{96, 40}, {120, 50}, {144, 60}, {168, 70}, {192, 80}, {288, 120}};
+    for (const auto& c : cases) {
+        fakes::ViewerRig rig;
+        rig.view.dpi = c.dpi;
+        rig.screen.showWindow(0x44, {100, 50, 740, 530});
+        rig.startRunning();
+        ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+        EXPECT_EQ(rig.capture()->width(), 640) << c.dpi;
+        EXPECT_EQ(rig.capture()->height(), 480) << c.dpi;
+        EXPECT_EQ(rig.view.sizeLog,
+                  (Strings{"preview 320x480", "window width " + std::to_string(320 + c.margin),
+                           "window height " + std::to_string(480 + c.margin)}))
+            << c.dpi;
+    }
+}
+
 TEST(CaptureSetUp, StartWhileRunningKeepsRefreshingThenTakesTheNewFrontWindow) {
     fakes::ViewerRig rig;
     rig.screen.showWindow(0x44, {100, 50, 164, 98});

@@ -89,6 +89,11 @@ def screen_size():
     return s["width"], s["height"]
 
 
+def screen_dpi():
+    """The screen's pixels per inch as a DPI-aware program sees them."""
+    return run("screen")[1][0]["dpi"]
+
+
 def min_track_size():
     """The smallest outer size the system lets a framed window have."""
     s = run("screen")[1][0]

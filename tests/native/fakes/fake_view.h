@@ -17,6 +17,7 @@ class FakeView : public ViewPort {
     std::string shift = "30";
     std::int32_t previewW = 428, previewH = 247;
     std::int32_t windowW = 330, windowH = 90;
+    std::int32_t dpi = 96;             // the window's pixels per inch
     std::vector<std::string> sizeLog;  // "preview 320x480", "window width 360", ...
     int shows = 0;
     int shownBuffer = 0;  // serial of the buffer last shown
@@ -39,6 +40,10 @@ class FakeView : public ViewPort {
     void setWindowHeight(std::int32_t height) override {
         windowH = height;
         sizeLog.push_back("window height " + std::to_string(height));
+    }
+
+    std::int32_t scaledLength(std::int32_t at96) override {
+        return static_cast<std::int32_t>((static_cast<std::int64_t>(at96) * dpi + 48) / 96);
     }
 
     // Like a block copy: the part of the preview outside the buffer stays black.

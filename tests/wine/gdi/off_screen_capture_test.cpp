@@ -114,6 +114,7 @@ class PlainView final : public ViewPort {
     std::int32_t previewHeight() override { return h; }
     void setWindowWidth(std::int32_t) override {}
     void setWindowHeight(std::int32_t) override {}
+    std::int32_t scaledLength(std::int32_t at96) override { return at96; }
     void showFrame(CaptureBuffer&) override { ++shows; }
 
     std::string shift = "30";

@@ -268,6 +268,76 @@ TEST_F(LoadedForm, FontFollowsTheScreenWhenTheDesignDensityDiffers) {
     EXPECT_EQ(lf.lfHeight, MulDiv(-12, screenPixelsPerInch(), 48));
 }
 
+// Moved to a screen of another density, the form takes the rectangle the system suggests, its
+// font follows the new density, its controls scale by new / old and the preview keeps its
+// pixels. Moved to a denser screen and back, every control is where it was.
+TEST_F(LoadedForm, AChangeOfDensityRescalesFontAndControlsAndTakesTheSuggestedRectangle) {
+    loadForm(form, L"TTESTFORM", handlers);
+    const int first = form.dpi();
+    ASSERT_GT(first, 0);
+    const char* const scaledNames[] = {"First", "Later", "Box"};
+    const auto bounds = [&] {
+        std::map<std::string, RECT> all;
+        for (const char* name : scaledNames)
+            all[name] = rectInParent(form.findControl(name)->handle());
+        return all;
+    };
+    const auto original = bounds();
+    const RECT picture = rectInParent(get<TImage>("Picture").handle());
+
+    const struct {
+        int dpi;
+        RECT suggested;
+        bool backToFirst;
+    } moves[] = {{first * 3 / 2, {100, 80, 800, 480}, false},
+                 {first, {10, 20, 410, 320}, true},
+                 {first * 2, {50, 40, 950, 640}, false},
+                 {first * 5 / 4, {60, 30, 660, 430}, false}};
+    for (const auto& move : moves) {
+        const int dpi = move.dpi;
+        const int was = form.dpi();
+        const auto before = bounds();
+        const SIZE client = get<TToolWindow97>("Tool1").clientSize();
+        RECT suggested = move.suggested;
+        SendMessageW(form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_EQ(form.dpi(), dpi);
+        RECT now{};
+        GetWindowRect(form.handle(), &now);
+        EXPECT_TRUE(EqualRect(&now, &move.suggested))
+            << dpi << ": " << now.left << "," << now.top << " " << now.right << "," << now.bottom;
+        LOGFONTW lf{};
+        GetObjectW(form.font(), sizeof lf, &lf);
+        EXPECT_EQ(lf.lfHeight, mulDiv(-12, dpi, 96)) << dpi;
+        const auto font =
+            reinterpret_cast<HFONT>(SendMessageW(get<TEdit>("Box").handle(), WM_GETFONT, 0, 0));
+        EXPECT_EQ(font, form.font()) << "every control takes the new font";
+        const auto s = [&](LONG v) { return mulDiv(v, dpi, was); };
+        for (const auto& [name, o] : before) {
+            const RECT r = rectInParent(form.findControl(name)->handle());
+            EXPECT_EQ(r.left, s(o.left)) << name << " at " << dpi;
+            EXPECT_EQ(r.top, s(o.top)) << name << " at " << dpi;
+            EXPECT_EQ(r.right - r.left, s(o.right - o.left)) << name << " at " << dpi;
+            EXPECT_EQ(r.bottom - r.top, s(o.bottom - o.top)) << name << " at " << dpi;
+            if (move.backToFirst) {
+                const RECT& home = original.at(name);
+                EXPECT_TRUE(EqualRect(&r, &home)) << name << " is back where it was";
+            }
+        }
+        const SIZE c = get<TToolWindow97>("Tool1").clientSize();
+        EXPECT_EQ(c.cx, s(client.cx)) << dpi;
+        EXPECT_EQ(c.cy, s(client.cy)) << dpi;
+        EXPECT_EQ(get<TDock97>("Dock1").height(), get<TToolWindow97>("Tool1").dockedSize().cy)
+            << "the dock follows its tool window";
+        EXPECT_EQ(get<TScrollBox>("Scroll").top(), get<TDock97>("Dock1").height());
+        const RECT p = rectInParent(get<TImage>("Picture").handle());
+        EXPECT_EQ(p.right - p.left, picture.right - picture.left) << "the preview keeps its pixels";
+        EXPECT_EQ(p.bottom - p.top, picture.bottom - picture.top);
+        EXPECT_EQ(form.scaled(40), mulDiv(40, dpi, 96));
+        EXPECT_EQ(form.scaled(330), mulDiv(330, dpi, 96));
+    }
+}
+
 TEST(FormScaling, PortableMulDivRoundsAsTheSystem) {
     const int values[] = {0, 1, 3, 6, 7, 89, 272, 474, -12, -13, 2147483647, -2147483647};
     const int ratios[][2] = {{13, 12},  {15, 12}, {11, 12}, {16, 12}, {120, 96},
