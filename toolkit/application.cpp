@@ -75,7 +75,8 @@ bool canTakeActivation(HWND w, HWND applicationWindow) {
 class Application::Window : public WindowBase {
   public:
     explicit Window(const std::wstring& title) {
-        registerClass(kApplicationClass, 0);
+        // Its icon is the taskbar button's.
+        registerClass(kApplicationClass, 0, nullptr, nullptr, ClassIcon::Application);
         // Zero size and far off the screen: never seen (Wine would otherwise map a 1 x 1 X
         // window for it, a stray pixel in every capture), yet a taskbar button when shown.
         create(kApplicationClass, title, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0,

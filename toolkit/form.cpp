@@ -25,7 +25,7 @@ TForm::~TForm() {
 
 void TForm::createWindow(const std::wstring& className, const std::string& caption, int left,
                          int top, int width, int height) {
-    registerClass(className.c_str(), CS_DBLCLKS);
+    registerClass(className.c_str(), CS_DBLCLKS, nullptr, nullptr, ClassIcon::Application);
     const Application* app = Application::instance();
     create(className.c_str(), utf8ToWide(caption),
            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, left, top,

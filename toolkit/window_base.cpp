@@ -1,5 +1,6 @@
 #include "window_base.h"
 
+#include "app_icon.h"
 #include "callback_guard.h"
 #include "exceptions.h"
 
@@ -24,7 +25,7 @@ WindowBase::~WindowBase() {
 }
 
 void WindowBase::registerClass(const wchar_t* className, UINT style, HBRUSH background,
-                               HCURSOR cursor) {
+                               HCURSOR cursor, ClassIcon icon) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(moduleInstance(), className, &existing)) return;
@@ -36,6 +37,10 @@ void WindowBase::registerClass(const wchar_t* className, UINT style, HBRUSH back
     wc.hCursor = cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = className;
+    if (icon == ClassIcon::Application) {
+        wc.hIcon = applicationIcons().large;
+        wc.hIconSm = applicationIcons().small;
+    }
     if (!RegisterClassExW(&wc)) throw Exception("RegisterClassEx failed");
 }
 

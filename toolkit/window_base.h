@@ -23,8 +23,11 @@ public:
 
 protected:
     // Registers (once per process) a window class of this name with the shared procedure.
+    // Top-level windows the user sees in the taskbar or a caption take the application's icon.
+    enum class ClassIcon { None, Application };
     static void registerClass(const wchar_t* className, UINT style = CS_DBLCLKS,
-                              HBRUSH background = nullptr, HCURSOR cursor = nullptr);
+                              HBRUSH background = nullptr, HCURSOR cursor = nullptr,
+                              ClassIcon icon = ClassIcon::None);
     // Creates a window of a class registered with registerClass, bound to this object.
     void create(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                 int x, int y, int width, int height, HWND parent, HMENU idOrMenu = nullptr);
