@@ -155,3 +155,9 @@ def standin(*words):
     """Sends a command to the stand-in's window; True when it was delivered."""
     rc, _ = run("standin", *words, check=False)
     return rc == 0
+
+
+def caption_icon(hwnd, exe):
+    """Where in the window's caption band the exe's own small icon shows, or None."""
+    rc, lines = run("caption-icon", hwnd, exe, check=False)
+    return lines[0] if rc == 0 and lines else None

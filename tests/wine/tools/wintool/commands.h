@@ -1,7 +1,7 @@
 // The commands, grouped by file: windows (find, wait-window, children, rect, client-origin,
 // foreground, focus, screen, hit), input (settext, post, send, place), msgbox, process
-// (resources, hrtext), launch and standin. Each returns the process exit code: 0 done, 1 not
-// found or refused.
+// (resources, hrtext), launch, standin and caption-icon. Each returns the process exit code:
+// 0 done, 1 not found or refused.
 #pragma once
 
 #include <windows.h>
@@ -30,5 +30,7 @@ int hrTextCommand(int argc, wchar_t** argv);
 int launchCommand(int argc, wchar_t** argv);
 
 int standinCommand(int argc, wchar_t** argv);
+
+int captionIconCommand(int argc, wchar_t** argv);
 
 }  // namespace wintool

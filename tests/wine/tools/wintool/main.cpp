@@ -41,6 +41,7 @@ constexpr Command kCommands[] = {
     {L"hrtext", wintool::hrTextCommand, "hrtext HRESULT"},
     {L"launch", wintool::launchCommand, "launch [--show SW] PROGRAM"},
     {L"standin", wintool::standinCommand, "standin COMMAND [WORDS...]"},
+    {L"caption-icon", wintool::captionIconCommand, "caption-icon HWND EXE"},
 };
 
 // Per-monitor aware, like the programs it looks at: rectangles and screen sizes are then the
