@@ -29,13 +29,16 @@ class HookHandle {
 LRESULT CALLBACK cbtProc(int code, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK getMessageProc(int code, WPARAM wp, LPARAM lp);
 
+// At namespace scope, not nested in Registry: Clang does not count a nested class with member
+// initializers as default-constructible inside its enclosing class, so optional::emplace fails.
+struct Hooks {
+    HookHandle cbt{WH_CBT, &cbtProc};
+    HookHandle getMessage{WH_GETMESSAGE, &getMessageProc};
+};
+
 struct Registry {
     std::vector<ToolWindowFilter*> filters;
     // Installed with the first filter, removed with the last.
-    struct Hooks {
-        HookHandle cbt{WH_CBT, &cbtProc};
-        HookHandle getMessage{WH_GETMESSAGE, &getMessageProc};
-    };
     std::optional<Hooks> hooks;
 };
 

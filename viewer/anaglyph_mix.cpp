@@ -3,7 +3,15 @@
 // with their own instruction sets and are only called after this check.
 #include "anaglyph_mix.h"
 
+#include <cstdint>
 #include <initializer_list>
+
+#if defined(_MSC_VER)
+#include <immintrin.h>
+#include <intrin.h>
+#elif defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
 
 #include "anaglyph_mix_kernels.h"
 
@@ -11,22 +19,67 @@ namespace ocutwin {
 
 namespace {
 
+// From cpuid and xgetbv themselves, so that every compiler gets the same answer (MSVC and
+// clang-cl have no __builtin_cpu_supports).
+struct CpuFeatures {
+    bool sse2 = false;
+    bool avx2 = false;
+};
+
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+void cpuid(unsigned leaf, unsigned subleaf, unsigned regs[4]) {
+    int r[4];
+    __cpuidex(r, static_cast<int>(leaf), static_cast<int>(subleaf));
+    for (int i = 0; i < 4; ++i) regs[i] = static_cast<unsigned>(r[i]);
+}
+std::uint64_t enabledStates() {
+    return _xgetbv(0);
+}
+#define OCUTWIN_HAS_CPUID 1
+#elif defined(__x86_64__) || defined(__i386__)
+void cpuid(unsigned leaf, unsigned subleaf, unsigned regs[4]) {
+    __cpuid_count(leaf, subleaf, regs[0], regs[1], regs[2], regs[3]);
+}
+std::uint64_t enabledStates() {
+    unsigned lo = 0, hi = 0;
+    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return (std::uint64_t{hi} << 32) | lo;
+}
+#define OCUTWIN_HAS_CPUID 1
+#endif
+
+CpuFeatures readCpu() {
+    CpuFeatures f;
+#ifdef OCUTWIN_HAS_CPUID
+    unsigned r[4] = {};  // eax, ebx, ecx, edx
+    cpuid(0, 0, r);
+    const unsigned maxLeaf = r[0];
+    if (maxLeaf < 1) return f;
+    cpuid(1, 0, r);
+    f.sse2 = (r[3] >> 26) & 1u;
+    const bool osSavesState = (r[2] >> 27) & 1u;  // OSXSAVE: xgetbv may be used
+    const bool avx = (r[2] >> 28) & 1u;
+    // The system must save the XMM and YMM registers on a switch, or AVX state is lost.
+    const bool ymmSaved = osSavesState && (enabledStates() & 0x6u) == 0x6u;
+    if (maxLeaf >= 7 && avx && ymmSaved) {
+        cpuid(7, 0, r);
+        f.avx2 = (r[1] >> 5) & 1u;
+    }
+#endif
+    return f;
+}
+
 bool cpuRuns(MixKernel kernel) {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
+    static const CpuFeatures cpu = readCpu();
     switch (kernel) {
         case MixKernel::Bytes:
             return true;
         case MixKernel::Sse2:
-            return __builtin_cpu_supports("sse2");
+            return cpu.sse2;
         case MixKernel::Avx2:
-            // Also false when the OS does not save the YMM registers.
-            return __builtin_cpu_supports("avx2");
+            return cpu.avx2;
     }
     return false;
-#else
-    return kernel == MixKernel::Bytes;
-#endif
 }
 
 MixKernel pickKernel() {

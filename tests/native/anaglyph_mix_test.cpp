@@ -150,6 +150,16 @@ TEST(MixDispatch, UsesTheWidestKernelThisCpuRuns) {
 #endif
 }
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+// The check reads cpuid itself (compilers without this builtin need it); where the builtin
+// exists, both must agree on this CPU and this system.
+TEST(MixDispatch, TheCpuCheckAgreesWithTheCompilersOwn) {
+    __builtin_cpu_init();
+    EXPECT_EQ(mixKernelAvailable(MixKernel::Sse2), __builtin_cpu_supports("sse2") != 0);
+    EXPECT_EQ(mixKernelAvailable(MixKernel::Avx2), __builtin_cpu_supports("avx2") != 0);
+}
+#endif
+
 TEST(MixDispatch, DispatchedMixEqualsByteReference) {
     const std::int32_t width = 1283;
     const std::int32_t height = 5;

@@ -248,7 +248,8 @@ TEST(OleVariantTest, CopiesCountReferencesAndReleaseThem) {
         b = c;  // releases the first, adds to the second
         EXPECT_EQ(first.references(), 1u);
         EXPECT_EQ(second.references(), 2u);
-        b = b;
+        OleVariant& self = b;  // through a reference: the point is the self-assignment
+        b = self;
         EXPECT_EQ(second.references(), 2u);
         OleVariant d = std::move(c);
         EXPECT_TRUE(c.empty());
