@@ -17,7 +17,8 @@ Trees:
   fuzz         the libFuzzer targets (clang)
   win32        the product: 32-bit ocutwin.exe, release build, stripped, debug file beside it
   win64        the same source for 64-bit Windows
-  win32-clang  the 32-bit product and its tests built with clang on the mingw-w64 sysroot
+  win32-clang  the 32-bit product and its tests built with clang on the mingw-w64 sysroot,
+               compiler warnings as errors
   win64-clang  the same for 64-bit
 
 Environment:
@@ -50,9 +51,9 @@ args_of() {
     win32) echo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release ;;
     win64) echo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release ;;
     win32-clang) echo -DCMAKE_TOOLCHAIN_FILE=cmake/clang-mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-                   -DOCUTWIN_BENCH=OFF ;;
+                   -DOCUTWIN_BENCH=OFF -DOCUTWIN_WERROR=ON ;;
     win64-clang) echo -DCMAKE_TOOLCHAIN_FILE=cmake/clang-mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-                   -DOCUTWIN_BENCH=OFF ;;
+                   -DOCUTWIN_BENCH=OFF -DOCUTWIN_WERROR=ON ;;
     *) return 1 ;;
   esac
 }

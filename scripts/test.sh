@@ -53,7 +53,7 @@ done
 
 echo "== build"
 build_begun=$(date +%s)
-bash scripts/build.sh native fuzz win32 win64 || { wait; rm -rf "$OCUTWIN_WINE_TEMPLATES"; exit 1; }
+bash scripts/build.sh native fuzz win32 win64 win32-clang || { wait; rm -rf "$OCUTWIN_WINE_TEMPLATES"; exit 1; }
 echo "== build took $(($(date +%s) - build_begun)) s"
 for pid in "${template_pids[@]}"; do
   wait "$pid" || { echo "== making the Wine prefix failed:"; cat "$logs"/prefix-*.log; wait; rm -rf "$OCUTWIN_WINE_TEMPLATES"; exit 1; }
