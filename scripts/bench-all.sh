@@ -4,9 +4,16 @@
 # under Wine (bench-wine.sh: the whole compose at 1920x1080 with its allocation count, and the
 # drag step against the stand-in), and the refresh tick of ocutwin.exe against ffmpeg
 # (bench-tick.sh).
-#   bench-all.sh
+# Usage: scripts/bench-all.sh
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh. Runs every part even if one fails.
 set -uo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) usage; exit 0 ;;
+    *) echo "bench-all.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
+  esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 status=0

@@ -3,9 +3,10 @@
 # harness (a private Xvfb of 3000x1200, so that the 1920x1080 frame and the preview beside it
 # both show, and a private prefix): the whole compose on the Win32 path, then the drag step
 # against the stand-in in its own process. Each prints its own table.
-#   bench-wine.sh [--ticks N] [--steps N]
+# Usage: scripts/bench-wine.sh [--ticks N] [--steps N]
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
 set -euo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}
@@ -17,7 +18,8 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --ticks) compose_args+=(--ticks "$2"); shift 2 ;;
     --steps) drag_args+=(--steps "$2"); shift 2 ;;
-    *) echo "bench-wine.sh: unknown option $1" >&2; exit 2 ;;
+    -h | --help) usage; exit 0 ;;
+    *) echo "bench-wine.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 
@@ -26,7 +28,7 @@ done
 tree="$out/win32"
 if [ ! -f "$tree/build.ninja" ]; then
   cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$tree" -j "$jobs" --target compose_bench drag_bench standin >/dev/null
 

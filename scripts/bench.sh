@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the optimised native tree and runs the benchmarks; each prints its own table of ratios
 # at the end. Extra arguments go to the mix benchmark (e.g. --benchmark_filter=1920x1080).
-#   bench.sh [google-benchmark flags...]
+# Usage: scripts/bench.sh [google-benchmark flags...]
 # OCUTWIN_BENCH_CPU pins the run to one CPU (default: the last one) for steadier figures.
 set -euo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+for arg in "$@"; do
+  case "$arg" in -h | --help) usage; exit 0 ;; esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}

@@ -2,8 +2,16 @@
 # Runs every built libFuzzer target for a bounded time over a scratch copy of its corpus (the
 # repo's seeds stay as they are) and prints one line per fuzzer. Exits non-zero when any finds a
 # crash; the input that crashed is kept under <build>/fuzz/artifacts/.
-#   run-fuzzers.sh            OCUTWIN_FUZZ_SECONDS sets the time per fuzzer (default 20)
+# Usage: scripts/run-fuzzers.sh
+# OCUTWIN_FUZZ_SECONDS sets the time per fuzzer (default 20).
 set -uo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) usage; exit 0 ;;
+    *) echo "run-fuzzers.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
+  esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}

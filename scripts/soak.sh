@@ -2,9 +2,13 @@
 # The refresh soak (a benchmark, not part of the test command): ocutwin.exe refreshing the
 # stand-in's window at 10 Hz for N minutes inside the harness, its working set (VmRSS of the
 # wine process) sampled every 30 s; prints first, last, max and the growth.
-#   soak.sh [--minutes N] [--interval S]      default 10 minutes, 30 s
+# Usage: scripts/soak.sh [--minutes N] [--interval S]      default 10 minutes, 30 s
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
 set -euo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+for arg in "$@"; do
+  case "$arg" in -h | --help) usage; exit 0 ;; esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}
@@ -13,7 +17,7 @@ jobs=${OCUTWIN_JOBS:-$(nproc)}
 tree="$out/win32"
 if [ ! -f "$tree/build.ninja" ]; then
   cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$tree" -j "$jobs" --target ocutwin standin wintool >/dev/null
 
