@@ -84,6 +84,8 @@ group native ctest --test-dir "$out/native" --output-on-failure -j "$cpus"
 [ -x scripts/run-fuzzers.sh ] && group fuzz bash scripts/run-fuzzers.sh
 group win64 ctest --test-dir "$out/win64" --output-on-failure -j "$cpus" -E '^e2e$'
 group win32 ctest --test-dir "$out/win32" --output-on-failure -j "$cpus" -E '^e2e$'
+# The downloads, from the exes the groups above test.
+group package bash scripts/package.sh --no-build
 wait
 rm -rf "$OCUTWIN_WINE_TEMPLATES"
 
