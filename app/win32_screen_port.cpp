@@ -63,6 +63,23 @@ std::optional<ScreenRect> Win32ScreenPort::visibleFrame(WindowHandle window) {
     return ScreenRect{r.left, r.top, r.right, r.bottom};
 }
 
+void Win32ScreenPort::awaitPaint(WindowHandle window) {
+    const HWND hwnd = toHwnd(window);
+    if (!hwnd) return;
+    // A window that is busy or hung is copied as it is, after at most this long.
+    constexpr UINT kAnswerMs = 500;
+    const auto answers = [hwnd] {
+        DWORD_PTR ignored = 0;
+        return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                                   kAnswerMs, &ignored) != 0;
+    };
+    if (!answers()) return;
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (!answers()) return;
+    BOOL composed = FALSE;
+    if (SUCCEEDED(DwmIsCompositionEnabled(&composed)) && composed) DwmFlush();
+}
+
 std::unique_ptr<CaptureBuffer> Win32ScreenPort::createBuffer(std::int32_t width,
                                                              std::int32_t height) {
     return std::make_unique<BitmapCaptureBuffer>(width, height);

@@ -16,6 +16,12 @@ class Win32ScreenPort final : public ScreenPort {
     ScreenRect windowRect(WindowHandle window) override;
     // DWMWA_EXTENDED_FRAME_BOUNDS while the desktop is composed.
     std::optional<ScreenRect> visibleFrame(WindowHandle window) override;
+    // A window of another thread paints on that thread: it is asked whether it answers
+    // (SendMessageTimeout, bounded), then made to paint what is invalid (RedrawWindow with
+    // RDW_UPDATENOW, which waits for that thread), then asked once more, so that a paint it had
+    // already begun by itself is over too. Where the desktop is composed, the next
+    // composition is waited for as well, as the screen DC shows the composed desktop.
+    void awaitPaint(WindowHandle window) override;
     // A BitmapCaptureBuffer; negative sizes count as 0.
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override;
     ScreenRect virtualScreen() override;

@@ -34,23 +34,21 @@ ChartWindow::ChartWindow(HINSTANCE instance, const Options& options, ServerConte
     }
     ShowWindow(hwnd_, SW_SHOWNORMAL);
     UpdateWindow(hwnd_);
-    handToScreen();
 }
 
 ChartWindow::~ChartWindow() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-void ChartWindow::repaintNow() const {
-    if (!hwnd_) return;
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    handToScreen();
+void ChartWindow::invalidateCharts() const {
+    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void ChartWindow::handToScreen() const {
     GdiFlush();
     // Wine passes a window's drawing on to the X server when the thread next looks for
-    // messages and finds none, which may be after the caller of a put already has its answer.
+    // messages and finds none, which may be after a thread that waited for this paint (with
+    // RDW_UPDATENOW) has gone on to copy the screen.
     // A look that can find nothing (no paint is due any more) makes it happen now.
     MSG msg;
     PeekMessageW(&msg, hwnd_, WM_PAINT, WM_PAINT, PM_NOREMOVE | PM_QS_PAINT);
@@ -138,6 +136,8 @@ void ChartWindow::onPaint() {
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT client;
     GetClientRect(hwnd_, &client);
+    // A spreadsheet with much to draw takes its time (--paint-ms).
+    if (const int ms = context_.sheet.paintMs(); ms > 0) Sleep(static_cast<DWORD>(ms));
     // Drawn off screen and copied in one go, so no half-drawn chart ever shows.
     {
         MemoryDc memory(dc);
@@ -149,6 +149,7 @@ void ChartWindow::onPaint() {
         }
     }
     EndPaint(hwnd_, &ps);
+    handToScreen();
 }
 
 LRESULT ChartWindow::onCopyData(const COPYDATASTRUCT& data) {

@@ -24,14 +24,16 @@ class ChartWindow : private ControlActions {
     ~ChartWindow();
 
     HWND handle() const { return hwnd_; }
-    // Paints now, before returning, so that a put's new angles are on screen when it returns.
-    void repaintNow() const;
+    // As an application does after a change: the charts are painted on the next WM_PAINT, when
+    // the message loop gets to it (or when another thread asks for it with RDW_UPDATENOW).
+    void invalidateCharts() const;
     void raise() override;
 
   private:
     static LRESULT CALLBACK procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp);
     void onPaint();
+    // Under Wine: what was painted is on the screen once this returns.
     void handToScreen() const;
     LRESULT onCopyData(const COPYDATASTRUCT& data);
     void quit() override;

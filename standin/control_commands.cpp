@@ -1,5 +1,6 @@
 #include "control_commands.h"
 
+#include <climits>
 #include <vector>
 
 #include "exceptions.h"
@@ -41,6 +42,10 @@ bool run(std::string_view command, ServerContext& context, ControlActions& actio
         context.sheet.setRefusePuts(w[1] == "on");
     } else if (verb == "delay-ms" && w.size() == 2) {
         context.sheet.setDelayMs(parseInt(w[1], 0, 600'000, "delay-ms"));
+    } else if (verb == "paint-ms" && w.size() == 2) {
+        context.sheet.setPaintMs(parseInt(w[1], 0, 600'000, "paint-ms"));
+    } else if (verb == "reject-calls" && w.size() == 2) {
+        context.sheet.setRejectCalls(parseInt(w[1], 0, INT_MAX, "reject-calls"));
     } else if (verb == "set" && w.size() == 4) {
         const int chart = parseInt(w[1], 1, context.sheet.chartCount(), "chart");
         const ChartAngles angles{parseInt(w[2], kMinRotation, kMaxRotation, "rotation"),

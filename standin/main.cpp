@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "automation_objects.h"
+#include "busy_filter.h"
 #include "chart_window.h"
 #include "class_id.h"
 #include "com_registrations.h"
@@ -64,8 +65,9 @@ int run(HINSTANCE instance, const standin::Options& options) {
     const ComApartment com;
     const auto context = std::make_shared<ServerContext>(
         options, options.logPath.empty() ? CallLog() : CallLog(options.logPath));
+    const BusyFilter busy(*context);
     ChartWindow window(instance, options, *context);
-    context->sheet.setChangeListener([&window] { window.repaintNow(); });
+    context->sheet.setChangeListener([&window] { window.invalidateCharts(); });
     int exitCode = 0;
     {
         const ConsoleStop consoleStop(window.handle());

@@ -67,6 +67,10 @@ Options parseOptions(const std::vector<std::wstring>& args) {
             o.refusePuts = true;
         } else if (name == "--delay-ms") {
             o.delayMs = parseInt(toUtf8(value()), 0, kMaxDelayMs, name);
+        } else if (name == "--paint-ms") {
+            o.paintMs = parseInt(toUtf8(value()), 0, kMaxDelayMs, name);
+        } else if (name == "--reject-calls") {
+            o.rejectCalls = parseInt(toUtf8(value()), 0, INT_MAX, name);
         } else if (name == "--window") {
             o.window = parseWindow(toUtf8(value()));
         } else if (name == "--borderless") {

@@ -28,6 +28,8 @@ struct Options {
     std::vector<ReadOverride> reads;
     bool refusePuts = false;
     int delayMs = 0;
+    int paintMs = 0;
+    int rejectCalls = 0;
     WindowPlacement window;
     bool borderless = false;
     std::wstring logPath;

@@ -3,7 +3,11 @@
 namespace standin {
 
 SheetState::SheetState(const Options& options)
-    : reads_(options.reads), refusePuts_(options.refusePuts), delayMs_(options.delayMs) {
+    : reads_(options.reads),
+      refusePuts_(options.refusePuts),
+      delayMs_(options.delayMs),
+      paintMs_(options.paintMs),
+      rejectCalls_(options.rejectCalls) {
     for (int i = 0; i < options.charts; ++i) {
         charts_.push_back({options.rotations.at(static_cast<size_t>(i)),
                            options.elevations.at(static_cast<size_t>(i))});

@@ -41,8 +41,18 @@ class SheetState {
     void setRefusePuts(bool refuse) { refusePuts_ = refuse; }
     int delayMs() const { return delayMs_; }
     void setDelayMs(int ms) { delayMs_ = ms; }
+    int paintMs() const { return paintMs_; }
+    void setPaintMs(int ms) { paintMs_ = ms; }
+    // The next that many incoming calls are turned away as "retry later".
+    void setRejectCalls(int count) { rejectCalls_ = count; }
+    // True (and one fewer to come) when the incoming call is to be turned away.
+    bool takeRejection() {
+        if (rejectCalls_ <= 0) return false;
+        --rejectCalls_;
+        return true;
+    }
 
-    // Called after every change of an angle (the window repaints from it).
+    // Called after every change of an angle (the window invalidates its charts from it).
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
   private:
@@ -50,6 +60,8 @@ class SheetState {
     std::vector<ReadOverride> reads_;
     bool refusePuts_;
     int delayMs_;
+    int paintMs_;
+    int rejectCalls_;
     std::function<void()> listener_;
 };
 

@@ -1,5 +1,5 @@
-// The application object: COM for the thread, the application window, the main form, the
-// message loop and the error display.
+// The application object: COM for the thread and its message filter, the application window, the
+// main form, the message loop and the error display.
 //
 // The application window is a zero-size popup that is never seen but carries the application's
 // title, so the taskbar shows that title; it owns the main form and the error box. Because the
@@ -10,6 +10,7 @@
 #pragma once
 
 #include "com_init.h"
+#include "message_filter.h"
 #include "window_base.h"
 
 #include <exception>
@@ -73,6 +74,8 @@ class Application {
     void activateAfterBox(HWND active, HWND focus);
 
     ComInit com_;  // first in, last out
+    // A busy spreadsheet's "retry later" is tried again for about a second.
+    BusyCallRetry busyRetry_;
     std::wstring title_;
     std::unique_ptr<Window> window_;
     std::vector<std::pair<int, MessageHook>> hooks_;

@@ -55,6 +55,9 @@ class ScreenPort {
     // Throws Exception when it cannot be made.
     virtual std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width,
                                                         std::int32_t height) = 0;
+    // Lets the window paint what it has been asked to repaint, so that the next copy shows it.
+    // Bounded: a window that does not answer soon is copied as it is. Nothing for 0.
+    virtual void awaitPaint(WindowHandle window) = 0;
     // The rectangle of the virtual screen, which is all a copy can reach.
     virtual ScreenRect virtualScreen() = 0;
     // Plain copy of copy.from from dc into the buffer at (copy.intoLeft, copy.intoTop), in bands

@@ -224,7 +224,11 @@ void ViewerController::compose() {
 }
 
 void ViewerController::dragStep(std::int32_t x, std::int32_t y) {
-    if (turnCharts(state_, link_, x, y) && state_.Capture) compose();
+    if (!turnCharts(state_, link_, x, y) || !state_.Capture) return;
+    // A spreadsheet only invalidates its charts in the puts and paints them later: without
+    // this the step would show the charts as they were before it.
+    screen_.awaitPaint(state_.ForegroundWnd);
+    compose();
 }
 
 }  // namespace ocutwin

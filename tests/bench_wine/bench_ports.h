@@ -25,6 +25,7 @@ class TimedScreenPort final : public ScreenPort {
     std::optional<ScreenRect> visibleFrame(WindowHandle window) override {
         return real_.visibleFrame(window);
     }
+    void awaitPaint(WindowHandle window) override { real_.awaitPaint(window); }
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override {
         return real_.createBuffer(width, height);
     }

@@ -121,6 +121,9 @@ def test_each_move_of_one_drag_reads_the_first_chart_again(pair):
 def test_the_preview_shows_the_turned_charts_at_once(pair):
     app, standin = pair
     app.click_button("Stop")
+    # Like a spreadsheet with much to draw, the stand-in paints its turned charts well after
+    # each put has returned: only a step that waits for that paint can show them.
+    assert standin.command("paint-ms", "150")
     try:
         flows.park_pointer()
         time.sleep(0.5)
@@ -130,7 +133,9 @@ def test_the_preview_shows_the_turned_charts_at_once(pair):
         xinput.move(x, y)
         xinput.down(xinput.LEFT)
         try:
-            step(standin, (x + 40, y))
+            # Down as well as across, so that the step's last put (the second chart's
+            # elevation) changes the picture too.
+            step(standin, (x + 40, y + 20))
         finally:
             xinput.up(xinput.LEFT)
         flows.park_pointer()
@@ -140,6 +145,7 @@ def test_the_preview_shows_the_turned_charts_at_once(pair):
         assert wrong == 0, f"{wrong} of {size[0] * size[1]} pixels differ from the turned charts"
         assert screen.differing_pixels(frozen, screen.grab(shown)) > 0
     finally:
+        standin.command("paint-ms", "0")
         flows.start_anaglyph(app, standin)
 
 

@@ -107,6 +107,63 @@ TEST(DragStep, ComposesAtOnceOnceACaptureIsSetUp) {
     EXPECT_EQ(rig.view.shows, 1);
 }
 
+// The spreadsheet paints its turned charts after the puts, when it gets to it: the step lets
+// the window it captures paint them after the last put and before its copy, so that the
+// preview shows the charts it turned even with the refresh stopped.
+TEST(DragStep, LetsTheCapturedWindowPaintAfterTheLastPutAndBeforeItsCopy) {
+    DragRig rig;
+    rig.screen.showWindow(0x44, {0, 0, 64, 48});
+    rig.startRunning();
+    rig.screen.showWindow(0x55, {0, 0, 64, 48});  // someone else in front now: not the one
+    rig.clickStop();
+    rig.down(100, 50);
+    rig.link.calls.clear();
+    const int copies = rig.screen.copies;
+    Strings callsBefore;
+    int copiesBefore = -1;
+    rig.screen.onAwaitPaint = [&](WindowHandle) {
+        callsBefore = rig.link.plainCalls();
+        copiesBefore = rig.screen.copies;
+    };
+
+    rig.move(110, 60);
+
+    EXPECT_EQ(rig.screen.paintWaits, 1);
+    EXPECT_EQ(rig.screen.lastPaintWindow, 0x44u);
+    ASSERT_FALSE(callsBefore.empty());
+    EXPECT_EQ(callsBefore.back(), "put chart2.Elevation 17");
+    EXPECT_EQ(copiesBefore, copies);
+    EXPECT_EQ(rig.screen.copies, copies + 1);
+    EXPECT_EQ(rig.view.shownBuffer, rig.capture()->serial());
+}
+
+TEST(DragStep, WaitsForNoPaintWhereItShowsNothing) {
+    struct Case {
+        const char* what;
+        bool setUp;
+        const char* failing;  // a call that fails, or null
+    };
+    for (const Case& c : {Case{"no capture yet", false, nullptr},
+                          Case{"a refused put", true, "put chart2.Rotation"},
+                          Case{"a refused read", true, "get chart1.Rotation"}}) {
+        SCOPED_TRACE(c.what);
+        DragRig rig;
+        if (c.setUp) {
+            rig.startRunning();
+            rig.clickStop();
+        }
+        if (c.failing) rig.link.failOn(c.failing);
+        rig.down(100, 50);
+        rig.move(110, 60);
+        EXPECT_EQ(rig.screen.paintWaits, 0);
+    }
+    // Nor does the refresh: it copies ten times a second and the next tick shows the paint.
+    DragRig rig;
+    rig.startRunning();
+    rig.timers.advance(1000);
+    EXPECT_EQ(rig.screen.paintWaits, 0);
+}
+
 struct FailingCall {
     std::string call;
     bool positionTaken;  // LastX/LastY already moved when it fails

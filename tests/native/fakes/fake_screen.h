@@ -109,6 +109,10 @@ class FakeScreen : public ScreenPort {
     int buffersMade = 0;
     int rowRequests = 0;
     int copies = 0;
+    int paintWaits = 0;
+    WindowHandle lastPaintWindow = 0;
+    // Runs inside awaitPaint, with the window waited for.
+    std::function<void(WindowHandle)> onAwaitPaint;
     DcHandle lastCopyDc = 0;
     std::int32_t lastCopyLeft = 0, lastCopyTop = 0;
     int lastCopyBuffer = 0;
@@ -149,6 +153,12 @@ class FakeScreen : public ScreenPort {
         const auto found = frames.find(window);
         if (found == frames.end()) return std::nullopt;
         return found->second;
+    }
+
+    void awaitPaint(WindowHandle window) override {
+        ++paintWaits;
+        lastPaintWindow = window;
+        if (onAwaitPaint) onAwaitPaint(window);
     }
 
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override {

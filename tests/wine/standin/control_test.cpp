@@ -80,11 +80,29 @@ TEST(Commands, MalformedOnesAreRefusedAndChangeNothing) {
     Apartment apartment;
     StandinProcess standin;
     const auto app = attachApplication();
-    for (const char* bad :
-         {"", "bogus", "set 3 10 10", "set 0 10 10", "set 1 361 0", "set 1 0 91", "set 1 10",
-          "set 1 x 10", "refuse-puts maybe", "refuse-puts", "delay-ms -1", "delay-ms ten",
-          "read 4:Rotation=null", "read 1:Colour=null", "read 1:Rotation=r8:abc", "quit now",
-          "report 1", "RAISE"}) {
+    for (const char* bad : {"",
+                            "bogus",
+                            "set 3 10 10",
+                            "set 0 10 10",
+                            "set 1 361 0",
+                            "set 1 0 91",
+                            "set 1 10",
+                            "set 1 x 10",
+                            "refuse-puts maybe",
+                            "refuse-puts",
+                            "delay-ms -1",
+                            "delay-ms ten",
+                            "paint-ms -1",
+                            "reject-calls -1",
+                            "reject-calls",
+                            "paint-ms",
+                            "paint-ms 1 2",
+                            "read 4:Rotation=null",
+                            "read 1:Colour=null",
+                            "read 1:Rotation=r8:abc",
+                            "quit now",
+                            "report 1",
+                            "RAISE"}) {
         EXPECT_FALSE(standin.command(bad)) << bad;
     }
     EXPECT_EQ(standin.exitCode(), static_cast<DWORD>(STILL_ACTIVE));

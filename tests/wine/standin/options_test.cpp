@@ -36,6 +36,10 @@ TEST(Options, EveryOptionIsRead) {
                                     L"--refuse-puts",
                                     L"--delay-ms",
                                     L"40",
+                                    L"--paint-ms",
+                                    L"70",
+                                    L"--reject-calls",
+                                    L"4",
                                     L"--window",
                                     L"-5,6,70,80",
                                     L"--borderless",
@@ -57,6 +61,8 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.reads[0].value.number, 2.5);
     EXPECT_TRUE(o.refusePuts);
     EXPECT_EQ(o.delayMs, 40);
+    EXPECT_EQ(o.paintMs, 70);
+    EXPECT_EQ(o.rejectCalls, 4);
     EXPECT_EQ(o.window.x, -5);
     EXPECT_EQ(o.window.y, 6);
     EXPECT_EQ(o.window.width, 70);
@@ -86,6 +92,10 @@ TEST(Options, BadOnesAreRefused) {
         {L"--elevation", L"-91"},
         {L"--elevation", L"10.5"},
         {L"--delay-ms", L"-1"},
+        {L"--paint-ms", L"-1"},
+        {L"--paint-ms", L"600001"},
+        {L"--reject-calls", L"-1"},
+        {L"--reject-calls", L"many"},
         {L"--window", L"1,2,3"},
         {L"--window", L"0,0,0,10"},
         {L"--exit-after-ms", L"0"},

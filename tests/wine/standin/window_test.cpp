@@ -1,5 +1,7 @@
-// The stand-in's window: where it is, what it is called, and that an accepted put is on the
-// screen by the time the put returns, in that chart's column only.
+// The stand-in's window: where it is, what it is called, and that it paints as applications
+// do: an accepted put only invalidates, and a paint asked for from another process
+// (RedrawWindow with RDW_UPDATENOW, as the program asks) has the new angles on the screen, in
+// that chart's column only, by the time it returns.
 #include <gtest/gtest.h>
 
 #include "dispatch_client.h"
@@ -59,10 +61,38 @@ bool waitUntilShown(const RECT& rect) {
     }
 }
 
+// What the program does before it copies the screen after a put: the paint of what the put
+// invalidated, which waits for the stand-in's thread, between two messages sent to that
+// thread; the second returns only once a paint the stand-in had begun by itself is over.
+void paintNow(HWND hwnd) {
+    DWORD_PTR ignored = 0;
+    ASSERT_TRUE(SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored));
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_TRUE(SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored));
+}
+
+// Under Wine the drawing may reach the X server a moment after the paint returned (when the
+// stand-in's thread answered a sent message before it looked for messages and found none):
+// after the paint, the capture until the columns [x0, x1) differ from `before`, bounded.
+Pixels changedCapture(HWND hwnd, const RECT& rect, const Pixels& before, int x0, int x1) {
+    paintNow(hwnd);
+    const DWORD start = GetTickCount();
+    for (;;) {
+        Pixels shot = captureScreen(rect);
+        if (shot.differences(before, x0, 0, x1, shot.height) > 0) return shot;
+        if (GetTickCount() - start > 5000) return shot;
+        Sleep(10);
+    }
+}
+
 class ScreenPicture : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(waitUntilShown(rect_)); }
     Pixels capture() const { return captureScreen(rect_); }
+    Pixels paintedCapture() const {
+        paintNow(standin_.window());
+        return captureScreen(rect_);
+    }
 
     Apartment apartment_;
     StandinProcess standin_{{L"--borderless", L"--window", L"0,0,640,480", L"--foreground"}};
@@ -70,7 +100,7 @@ class ScreenPicture : public ::testing::Test {
     ComPtr<IDispatch> app_ = attachApplication();
 };
 
-TEST_F(ScreenPicture, APutIsOnScreenWhenItReturnsInItsOwnColumn) {
+TEST_F(ScreenPicture, APutIsOnScreenOnceItsPaintReturnsInItsOwnColumn) {
     struct Case {
         int chart;
         const wchar_t* property;
@@ -89,7 +119,9 @@ TEST_F(ScreenPicture, APutIsOnScreenWhenItReturnsInItsOwnColumn) {
         const auto chart = chartOf(app_.get(), c.chart);
         const Pixels before = capture();
         ASSERT_EQ(put(chart.get(), c.property, Arg::i4(c.value)).hr, S_OK);
-        const Pixels after = capture();
+        const Pixels after = c.chart == 1
+                                 ? changedCapture(standin_.window(), rect_, before, 0, 320)
+                                 : changedCapture(standin_.window(), rect_, before, 320, 640);
         const int left = after.differences(before, 0, 0, 320, 480);
         const int right = after.differences(before, 320, 0, 640, 480);
         EXPECT_GT(c.chart == 1 ? left : right, 0);
@@ -120,7 +152,32 @@ TEST_F(ScreenPicture, ARefusedPutLeavesThePictureAlone) {
     const auto chart = chartOf(app_.get(), 1);
     const Pixels before = capture();
     ASSERT_EQ(put(chart.get(), L"Rotation", Arg::i4(400)).hr, DISP_E_EXCEPTION);
-    EXPECT_EQ(capture().differences(before, 0, 0, 640, 480), 0);
+    EXPECT_EQ(paintedCapture().differences(before, 0, 0, 640, 480), 0);
+}
+
+// A put does not paint: with a slow paint the put has long returned when the picture changes,
+// and the paint asked for afterwards waits for it.
+TEST(SlowPaint, APutOnlyInvalidatesAndTheAskedForPaintWaitsForTheDrawing) {
+    Apartment apartment;
+    StandinProcess standin{
+        {L"--borderless", L"--window", L"0,0,640,480", L"--foreground", L"--paint-ms", L"400"}};
+    const RECT rect = windowRect(standin.window());
+    ASSERT_TRUE(waitUntilShown(rect));
+    const auto app = attachApplication();
+    const auto chart = chartOf(app.get(), 1);
+    const Pixels before = captureScreen(rect);
+    const DWORD start = GetTickCount();
+    ASSERT_EQ(put(chart.get(), L"Rotation", Arg::i4(60)).hr, S_OK);
+    const DWORD putTook = GetTickCount() - start;
+    const Pixels rightAfter = captureScreen(rect);
+    paintNow(standin.window());
+    const DWORD paintDone = GetTickCount() - start;
+    const Pixels painted = captureScreen(rect);
+    EXPECT_LT(putTook, 300u);
+    EXPECT_EQ(rightAfter.differences(before, 0, 0, 640, 480), 0);
+    EXPECT_GE(paintDone, 390u);
+    EXPECT_GT(painted.differences(before, 0, 0, 320, 480), 0);
+    EXPECT_EQ(painted.differences(before, 320, 0, 640, 480), 0);
 }
 
 TEST(WindowColumns, ThreeChartsShareTheWidth) {
@@ -130,7 +187,7 @@ TEST(WindowColumns, ThreeChartsShareTheWidth) {
     ASSERT_TRUE(waitUntilShown(rect));
     const Pixels before = captureScreen(rect);
     ASSERT_TRUE(standin.command("set 3 200 40"));
-    const Pixels after = captureScreen(rect);
+    const Pixels after = changedCapture(standin.window(), rect, before, 400, 600);
     EXPECT_EQ(after.differences(before, 0, 0, 400, 300), 0);
     EXPECT_GT(after.differences(before, 400, 0, 600, 300), 0);
 }
