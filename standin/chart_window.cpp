@@ -46,12 +46,12 @@ void ChartWindow::invalidateCharts() const {
 
 void ChartWindow::handToScreen() const {
     GdiFlush();
-    // Wine passes a window's drawing on to the X server when the thread next looks for
-    // messages and finds none, which may be after a thread that waited for this paint (with
-    // RDW_UPDATENOW) has gone on to copy the screen.
-    // A look that can find nothing (no paint is due any more) makes it happen now.
-    MSG msg;
-    PeekMessageW(&msg, hwnd_, WM_PAINT, WM_PAINT, PM_NOREMOVE | PM_QS_PAINT);
+    // Wine passes a window's drawing on to the X server when the thread next waits for
+    // messages, which may be after a thread that waited for this paint (with RDW_UPDATENOW)
+    // has gone on to copy the screen. A wait that returns at once makes it happen now. Not a
+    // PeekMessage: that answers messages sent to this thread first (a client asking whether
+    // the paint is over) and only then passes the drawing on.
+    MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, 0);
     // And the X server may not have drawn it yet when another client reads the screen: reading
     // one pixel of the screen is a round trip on the same connection, so once it is answered
     // the server has drawn everything sent before it.

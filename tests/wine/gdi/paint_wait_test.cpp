@@ -36,7 +36,7 @@ class PaintWaitTest : public ::testing::Test {
         auto buffer = port_.createBuffer(kWidth, kHeight);
         const WindowHandle desktop = port_.desktopWindow();
         const DcHandle dc = port_.windowDc(desktop);
-        port_.copyScreen(dc, 0, 0, *buffer);
+        port_.copyScreen(dc, ScreenCopy{ScreenRect{0, 0, kWidth, kHeight}, 0, 0, 0}, *buffer);
         port_.releaseDc(desktop, dc);
         return buffer;
     }

@@ -71,20 +71,6 @@ void paintNow(HWND hwnd) {
     ASSERT_TRUE(SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &ignored));
 }
 
-// Under Wine the drawing may reach the X server a moment after the paint returned (when the
-// stand-in's thread answered a sent message before it looked for messages and found none):
-// after the paint, the capture until the columns [x0, x1) differ from `before`, bounded.
-Pixels changedCapture(HWND hwnd, const RECT& rect, const Pixels& before, int x0, int x1) {
-    paintNow(hwnd);
-    const DWORD start = GetTickCount();
-    for (;;) {
-        Pixels shot = captureScreen(rect);
-        if (shot.differences(before, x0, 0, x1, shot.height) > 0) return shot;
-        if (GetTickCount() - start > 5000) return shot;
-        Sleep(10);
-    }
-}
-
 class ScreenPicture : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(waitUntilShown(rect_)); }
@@ -119,9 +105,7 @@ TEST_F(ScreenPicture, APutIsOnScreenOnceItsPaintReturnsInItsOwnColumn) {
         const auto chart = chartOf(app_.get(), c.chart);
         const Pixels before = capture();
         ASSERT_EQ(put(chart.get(), c.property, Arg::i4(c.value)).hr, S_OK);
-        const Pixels after = c.chart == 1
-                                 ? changedCapture(standin_.window(), rect_, before, 0, 320)
-                                 : changedCapture(standin_.window(), rect_, before, 320, 640);
+        const Pixels after = paintedCapture();
         const int left = after.differences(before, 0, 0, 320, 480);
         const int right = after.differences(before, 320, 0, 640, 480);
         EXPECT_GT(c.chart == 1 ? left : right, 0);
@@ -187,7 +171,8 @@ TEST(WindowColumns, ThreeChartsShareTheWidth) {
     ASSERT_TRUE(waitUntilShown(rect));
     const Pixels before = captureScreen(rect);
     ASSERT_TRUE(standin.command("set 3 200 40"));
-    const Pixels after = changedCapture(standin.window(), rect, before, 400, 600);
+    paintNow(standin.window());
+    const Pixels after = captureScreen(rect);
     EXPECT_EQ(after.differences(before, 0, 0, 400, 300), 0);
     EXPECT_GT(after.differences(before, 400, 0, 600, 300), 0);
 }
