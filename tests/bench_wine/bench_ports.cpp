@@ -6,6 +6,12 @@
 
 namespace ocutwin::bench {
 
+void TimedScreenPort::awaitPaint(WindowHandle window) {
+    const double start = nowMs();
+    real_.awaitPaint(window);
+    paintWaitMs = nowMs() - start;
+}
+
 void TimedScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
     ScreenCopy banded = copy;
     if (forceBandRows >= 0) banded.bandRows = forceBandRows;

@@ -13,8 +13,8 @@
 
 namespace ocutwin::bench {
 
-// Win32ScreenPort; copyScreen is stamped on entry and return, the band measurement timed and
-// its answer kept.
+// Win32ScreenPort; copyScreen is stamped on entry and return, the band measurement and
+// awaitPaint timed, the band measurement's answer kept.
 class TimedScreenPort final : public ScreenPort {
   public:
     WindowHandle desktopWindow() override { return real_.desktopWindow(); }
@@ -25,7 +25,7 @@ class TimedScreenPort final : public ScreenPort {
     std::optional<ScreenRect> visibleFrame(WindowHandle window) override {
         return real_.visibleFrame(window);
     }
-    void awaitPaint(WindowHandle window) override { real_.awaitPaint(window); }
+    void awaitPaint(WindowHandle window) override;
     std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override {
         return real_.createBuffer(width, height);
     }
@@ -34,6 +34,7 @@ class TimedScreenPort final : public ScreenPort {
     std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
 
     double captureStartMs = 0;
+    double paintWaitMs = 0;  // the last awaitPaint
     double captureEndMs = 0;
     std::int32_t chosenBandRows = -1;
     double measureMs = 0;

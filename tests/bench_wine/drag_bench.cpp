@@ -1,10 +1,11 @@
 // One drag step over the preview against the stand-in spreadsheet in a process of its own:
 // the viewer controller with the real chart link, linked by "Start", set up on the stand-in's
 // 640 x 480 borderless window in front, then mouse moves of 10 pixels each way, every one a
-// whole step: two gets and four puts across the process boundary (the stand-in repaints inside
-// each put) and a compose of the 640 x 480 capture. Prints the median and 90th percentile of
-// the step, the share spent in the link, the cross-process round trips a step (the stand-in's
-// log of look-ups and invokes), the program's own CPU a step outside the gets and puts, and the
+// whole step: two gets and four puts across the process boundary (each put invalidates the
+// stand-in's chart, which it paints when it gets to it), the wait for that paint and a compose
+// of the 640 x 480 capture. Prints the median and 90th percentile of the step, the share spent
+// in the link and in the wait, the cross-process round trips a step (the stand-in's log of
+// look-ups and invokes), the program's own CPU a step outside the gets and puts, and the
 // allocations a step makes.
 //   drag_bench [--steps N]
 #include <cstdio>
@@ -122,7 +123,7 @@ int run(int steps) {
     pumpPending();
 
     const auto n = static_cast<std::size_t>(steps);
-    Samples step(n), linkCalls(n), getCalls(n), putCalls(n), compose(n), paint(n);
+    Samples step(n), linkCalls(n), getCalls(n), putCalls(n), paintWait(n), compose(n), paint(n);
     double ownCpuMs = 0, paintCpuMs = 0;
     int tripsBefore = 0;
     long callsPerStep = -1;
@@ -138,7 +139,7 @@ int run(int steps) {
         const int x = i % 2 == 0 ? kDownX + kTravel : kDownX;
         const int y = i % 2 == 0 ? kDownY + kTravel : kDownY;
         link.reset();
-        screen.captureStartMs = view.showEndMs = 0;
+        screen.captureStartMs = view.showEndMs = screen.paintWaitMs = 0;
         const double startCpu = threadCpuMs();
         const double start = nowMs();
         controller.imageMouseMove(x, y);
@@ -157,6 +158,7 @@ int run(int steps) {
         linkCalls.add(link.spentMs());
         getCalls.add(link.gets.ms / static_cast<double>(link.gets.calls));
         putCalls.add(link.puts.ms / static_cast<double>(link.puts.calls));
+        paintWait.add(screen.paintWaitMs);
         compose.add(view.showEndMs - screen.captureStartMs);
         paint.add(painted - stepped);
     }
@@ -182,7 +184,9 @@ int run(int steps) {
                      " calls: 2 gets, 2 conversions, 4 puts)",
                  linkCalls.summary());
     printSummary("    one get (name look-up + call, across processes)", getCalls.summary());
-    printSummary("    one put (the same, and the stand-in repaints inside)", putCalls.summary());
+    printSummary("    one put (the same; the stand-in may paint before it takes the next)",
+                 putCalls.summary());
+    printSummary("  wait for the stand-in's paint (awaitPaint)", paintWait.summary());
     printSummary("  compose: capture + mix + show", compose.summary());
     printSummary("paint of the preview afterwards, pumped", paint.summary());
     printLine("cross-process round trips a step (the stand-in's log)",
