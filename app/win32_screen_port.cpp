@@ -92,21 +92,24 @@ ScreenRect Win32ScreenPort::virtualScreen() {
                       top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
 }
 
-void Win32ScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
+bool Win32ScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
     const HDC canvas = canvasOf(into);
     const int width = copy.from.right - copy.from.left;
     const int height = copy.from.bottom - copy.from.top;
-    if (width <= 0 || height <= 0 || into.width() <= 0 || into.height() <= 0) return;
+    if (width <= 0 || height <= 0 || into.width() <= 0 || into.height() <= 0) return true;
     const int band = copy.bandRows > 0 && copy.bandRows < height ? copy.bandRows : height;
-    // A copy that fails (a locked or switched desktop) leaves the last frame in the buffer; it
-    // is not an error: this runs ten times a second and the next tick tries again.
+    // A copy that fails (a locked or switched desktop) is not an error: this runs ten times a
+    // second and the next tick tries again.
+    bool copied = true;
     for (int y = 0; y < height; y += band) {
         const int rows = height - y < band ? height - y : band;
-        BitBlt(canvas, copy.intoLeft, copy.intoTop + y, width, rows, toHdc(dc), copy.from.left,
-               copy.from.top + y, SRCCOPY);
+        copied = BitBlt(canvas, copy.intoLeft, copy.intoTop + y, width, rows, toHdc(dc),
+                        copy.from.left, copy.from.top + y, SRCCOPY) != FALSE &&
+                 copied;
     }
     // The mix reads the rows next: the copy must have landed in the DIB.
     GdiFlush();
+    return copied;
 }
 
 namespace {

@@ -16,7 +16,9 @@ void ComposeAnaglyph(ViewerState& state, ScreenPort& screen, ViewPort& view) {
     if (!coversWholeBuffer(part, state.CaptureWidth, state.CaptureHeight)) {
         blackenOffScreen(state.RowLines, state.CaptureWidth, part);
     }
-    screen.copyScreen(state.DesktopDC.get(), part, frame);
+    // A copy that failed leaves the last tick's mixed pixels: mixing them again would show
+    // wrong colours, so the preview keeps its last frame and the next tick tries again.
+    if (!screen.copyScreen(state.DesktopDC.get(), part, frame)) return;
     // The table holds a row for each row of a non-empty buffer and nothing for an empty one.
     if (state.HalfWidth > 0 && !state.RowLines.empty()) {
         mixAnaglyphRows(state.RowLines.data(), static_cast<std::int32_t>(state.RowLines.size()),

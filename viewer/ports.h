@@ -63,8 +63,9 @@ class ScreenPort {
     // Plain copy of copy.from from dc into the buffer at (copy.intoLeft, copy.intoTop), in bands
     // of copy.bandRows rows; the rest of the buffer is left as it was. copy.from lies on the
     // screen and inside the buffer at that place; an empty one copies nothing. The copy has
-    // completed when this returns.
-    virtual void copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) = 0;
+    // completed when this returns. False when some of it could not be copied (a locked or
+    // switched desktop); the buffer may then hold anything in that part.
+    virtual bool copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) = 0;
     // The band height (copy.bandRows) that makes that copy fastest here, found by trying a few:
     // 0 for one whole copy. The pixels are the same whichever it gives.
     virtual std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy,

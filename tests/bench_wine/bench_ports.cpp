@@ -12,14 +12,15 @@ void TimedScreenPort::awaitPaint(WindowHandle window) {
     paintWaitMs = nowMs() - start;
 }
 
-void TimedScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
+bool TimedScreenPort::copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) {
     ScreenCopy banded = copy;
     if (forceBandRows >= 0) banded.bandRows = forceBandRows;
     const double startCpu = threadCpuMs();
     captureStartMs = nowMs();
-    real_.copyScreen(dc, banded, into);
+    const bool copied = real_.copyScreen(dc, banded, into);
     captureEndMs = nowMs();
     captureCpuMs += threadCpuMs() - startCpu;
+    return copied;
 }
 
 std::int32_t TimedScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& copy,

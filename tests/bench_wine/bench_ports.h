@@ -30,7 +30,7 @@ class TimedScreenPort final : public ScreenPort {
         return real_.createBuffer(width, height);
     }
     ScreenRect virtualScreen() override { return real_.virtualScreen(); }
-    void copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
+    bool copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
     std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
 
     double captureStartMs = 0;

@@ -391,5 +391,24 @@ TEST(Compose, ARectangleWhollyOffTheScreenIsNeitherMeasuredNorCopied) {
     }
 }
 
+// A copy that fails (a locked desktop) leaves the last tick's mixed pixels in the buffer; mixed
+// again, their red would come from mixed pixels. Nothing is mixed or shown until a copy works.
+TEST(Compose, AFailedCopyMixesAndShowsNothingAndTheNextCopyMendsTheFrame) {
+    ComposeRig rig(40, 3, 5);
+    const Frame good = rig.result();
+    ASSERT_EQ(good.pixels, anaglyphModel(rig.captured(), 5).pixels);
+    const int shows = rig.view.shows;
+    rig.screen.failCopies = true;
+    rig.timers.advance(400);
+    EXPECT_EQ(rig.screen.copies, 5);
+    EXPECT_EQ(rig.result().pixels, good.pixels) << "a failed copy's buffer was mixed again";
+    EXPECT_EQ(rig.view.shows, shows);
+    rig.screen.failCopies = false;
+    rig.timers.advance(100);
+    EXPECT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), 5).pixels);
+    EXPECT_EQ(rig.view.shows, shows + 1);
+    EXPECT_TRUE(rig.errors.empty());
+}
+
 }  // namespace
 }  // namespace ocutwin

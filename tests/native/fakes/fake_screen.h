@@ -171,7 +171,10 @@ class FakeScreen : public ScreenPort {
         return screenArea;
     }
 
-    void copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override {
+    // When set, a copy fails as GDI's does on a locked desktop: nothing copied, false.
+    bool failCopies = false;
+
+    bool copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override {
         if (liveDcs.count(dc) == 0) faults.push_back("copy from a DC not held");
         auto& buffer = dynamic_cast<FakeBuffer&>(into);
         ++copies;
@@ -182,22 +185,24 @@ class FakeScreen : public ScreenPort {
         lastCopyBuffer = buffer.serial();
         const std::int32_t width = copy.from.right - copy.from.left;
         const std::int32_t height = copy.from.bottom - copy.from.top;
-        if (width <= 0 || height <= 0) return;  // nothing of the rectangle on the screen
+        if (failCopies) return false;
+        if (width <= 0 || height <= 0) return true;  // nothing of the rectangle on the screen
         if (copy.intoLeft < 0 || copy.intoTop < 0 || copy.intoLeft + width > buffer.width() ||
             copy.intoTop + height > buffer.height()) {
             faults.push_back("copy of a part outside the buffer");
-            return;
+            return false;
         }
         for (std::int32_t y = 0; y < height; ++y) {
             for (std::int32_t x = 0; x < width; ++x) {
                 const std::int32_t sx = copy.from.left + x, sy = copy.from.top + y;
                 if (!onScreen(sx, sy)) {
                     faults.push_back("copy from off the screen");
-                    return;
+                    return false;
                 }
                 buffer.setPixel(copy.intoLeft + x, copy.intoTop + y, pixelAt(sx, sy, copies));
             }
         }
+        return true;
     }
 
     // Gives bandRowsToGive and notes what it was asked; it copies nothing (the real one does,

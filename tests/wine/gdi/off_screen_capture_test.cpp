@@ -59,6 +59,19 @@ TEST_F(BandedCopyTest, BandsOfAnyHeightGiveTheWholeCopysPixels) {
     }
 }
 
+// The copy says whether it worked: from the desktop's DC it does, from a DC that is no DC it
+// does not, and an empty part is nothing to fail at.
+TEST_F(BandedCopyTest, TheCopyReportsWhetherItWorked) {
+    auto buffer = port.createBuffer(161, 91);
+    ScreenCopy copy = wholeCopy(kOnScreen.left, kOnScreen.top, *buffer);
+    for (const int rows : {0, 10}) {
+        copy.bandRows = rows;
+        EXPECT_TRUE(port.copyScreen(dc, copy, *buffer)) << rows;
+        EXPECT_FALSE(port.copyScreen(static_cast<DcHandle>(0x7ff0), copy, *buffer)) << rows;
+    }
+    EXPECT_TRUE(port.copyScreen(dc, ScreenCopy{}, *buffer));
+}
+
 // A part placed inside a larger buffer: only that part is written, in bands too.
 TEST_F(BandedCopyTest, APartLandsAtItsPlaceAndLeavesTheRestAlone) {
     constexpr std::uint8_t kMarker = 0x5A;
