@@ -3,28 +3,15 @@
 #include "exceptions.h"
 
 namespace ocutwin {
-namespace {
 
-// 32-bit addition that wraps instead of overflowing: an angle read back far out of range must
-// not make the step undefined; the spreadsheet is free to refuse what comes out.
-std::int32_t wrappingAdd(std::int32_t a, std::int32_t b) {
-    const std::uint32_t bits = static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b);
-    if (bits <= 0x7FFFFFFFu) return static_cast<std::int32_t>(bits);
-    return -static_cast<std::int32_t>(~bits) - 1;
+std::int32_t wrapRotation(std::int64_t rotation) {
+    const std::int64_t r = rotation % 360;
+    return static_cast<std::int32_t>(r < 0 ? r + 360 : r);
 }
 
-}  // namespace
-
-std::int32_t wrapRotation(std::int32_t rotation) {
-    if (rotation <= 0) rotation = wrappingAdd(rotation, 360);
-    if (rotation >= 360) rotation = wrappingAdd(rotation, -360);
-    return rotation;
-}
-
-std::int32_t wrapElevation(std::int32_t elevation) {
-    if (elevation <= -90) elevation = wrappingAdd(elevation, 180);
-    if (elevation >= 90) elevation = wrappingAdd(elevation, -180);
-    return elevation;
+std::int32_t wrapElevation(std::int64_t elevation) {
+    const std::int64_t e = (elevation + 90) % 180;
+    return static_cast<std::int32_t>((e < 0 ? e + 180 : e) - 90);
 }
 
 std::int32_t travelDegrees(std::int32_t from, std::int32_t to) {
@@ -41,14 +28,14 @@ bool turnCharts(ViewerState& state, ChartLinkPort& link, std::int32_t x, std::in
         std::int32_t elevation = link.toInt32(link.get(first, "Elevation").get());
 
         // Moving right lowers the rotation; moving down raises the elevation.
-        rotation = wrapRotation(wrappingAdd(rotation, travelDegrees(x, state.LastX)));
+        rotation = wrapRotation(std::int64_t{rotation} + travelDegrees(x, state.LastX));
         state.LastX = x;
-        elevation = wrapElevation(wrappingAdd(elevation, travelDegrees(state.LastY, y)));
+        elevation = wrapElevation(std::int64_t{elevation} + travelDegrees(state.LastY, y));
         state.LastY = y;
 
         link.put(first, "Rotation", rotation);
         link.put(first, "Elevation", elevation);
-        link.put(second, "Rotation", wrapRotation(wrappingAdd(rotation, StereoRotationOffset)));
+        link.put(second, "Rotation", wrapRotation(std::int64_t{rotation} + StereoRotationOffset));
         link.put(second, "Elevation", elevation);
     } catch (const EOleSysError&) {
         return false;

@@ -11,10 +11,11 @@ namespace ocutwin {
 constexpr std::int32_t AngleStep = 5;             // pixels of travel a degree
 constexpr std::int32_t StereoRotationOffset = 2;  // the second chart is this far further round
 
-// One correction each way, no modulo: rotation <= 0 gains 360, then >= 360 loses 360.
-std::int32_t wrapRotation(std::int32_t rotation);
-// Elevation <= -90 gains 180, then >= 90 loses 180.
-std::int32_t wrapElevation(std::int32_t elevation);
+// Any rotation, however many turns away, into 0..359; wider than 32 bits so that an angle plus
+// its travel cannot overflow on the way.
+std::int32_t wrapRotation(std::int64_t rotation);
+// Any elevation into -90..89 by whole half turns (-90 and 90 are the same tilt).
+std::int32_t wrapElevation(std::int64_t elevation);
 // Degrees for a pointer travel (truncated toward zero: the remainder is dropped).
 std::int32_t travelDegrees(std::int32_t from, std::int32_t to);
 

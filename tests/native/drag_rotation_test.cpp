@@ -67,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
         AngleCase{358, 0, 100, 50, 100, 50, 358, 0, 0},
         AngleCase{30, 89, 100, 50, 100, 50, 30, 89, 32},
         AngleCase{30, -89, 100, 50, 100, 50, 30, -89, 32},
-        AngleCase{30, -90, 100, 50, 100, 50, 30, -90, 32}));
+        AngleCase{30, -90, 100, 50, 100, 50, 30, -90, 32},
+        // One move of several turns, each way: both charts stay in range and 2 degrees apart.
+        AngleCase{30, 80, 100, 50, 100, 1150, 30, -60, 32},              // 80 + 220 = 300 -> -60
+        AngleCase{30, 15, 100, 50, 5550, 50, 20, 15, 22},                // 30 - 1090 -> 20
+        AngleCase{30, 15, 5550, 50, 100, 50, 40, 15, 42},                // 30 + 1090 -> 40
+        AngleCase{30, 15, 100, 3800, 100, 50, 30, -15, 32},              // 15 - 750 -> -15
+        AngleCase{30, 15, 100, 50, 100, 3800, 30, 45, 32},               // 15 + 750 -> 45
+        AngleCase{359, 89, 100, 50, 100 - 1800, 50 + 900, 359, 89, 1},   // +360, +180
+        AngleCase{0, -90, 100, 50, 100 + 3600, 50 - 1800, 0, -90, 2}));  // -720, -360
 
 TEST(DragStep, ReadsTheFirstChartThenWritesBothInOrder) {
     DragRig rig;
@@ -281,21 +289,84 @@ TEST(DragStep, DoesNothingWhileEitherChartIsMissing) {
     EXPECT_EQ(oneChart.errors.size(), 1u);  // only the link's own error
 }
 
-TEST(DragArithmetic, AnglesFarOutOfRangeWrapWithoutOverflow) {
+// What one correction each way gives: rotation <= 0 gains 360, then >= 360 loses 360;
+// elevation <= -90 gains 180, then >= 90 loses 180.
+std::int64_t rotationCorrectedOnce(std::int64_t r) {
+    if (r <= 0) r += 360;
+    if (r >= 360) r -= 360;
+    return r;
+}
+std::int64_t elevationCorrectedOnce(std::int64_t e) {
+    if (e <= -90) e += 180;
+    if (e >= 90) e -= 180;
+    return e;
+}
+
+TEST(DragArithmetic, AnyRotationComesIntoZeroTo359) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int64_t in;
+        std::int32_t out;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{-1, 359}, Case{360, 0}, Case{361, 1}, Case{-360, 0}, Case{719, 359},
+          Case{720, 0}, Case{721, 1}, Case{-361, 359}, Case{-721, 359}, Case{3 * 360 + 7, 7},
+          Case{-5 * 360 - 7, 353}, Case{kMax, 127}, Case{kMin, 232}, Case{kMax + kMax / 5, 296},
+          Case{kMin + kMin / 5, 63}}) {
+        EXPECT_EQ(wrapRotation(c.in), c.out) << c.in;
+    }
+}
+
+TEST(DragArithmetic, AnyElevationComesIntoMinus90To89) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+    struct Case {
+        std::int64_t in;
+        std::int32_t out;
+    };
+    for (const Case& c :
+         {Case{0, 0}, Case{89, 89}, Case{90, -90}, Case{-90, -90}, Case{-91, 89}, Case{269, 89},
+          Case{270, -90}, Case{300, -60}, Case{-270, -90}, Case{-271, 89}, Case{4 * 180 + 45, 45},
+          Case{-4 * 180 - 45, -45}, Case{kMax, -53}, Case{kMin, 52}, Case{kMax + kMax / 5, -64},
+          Case{kMin + kMin / 5, 63}}) {
+        EXPECT_EQ(wrapElevation(c.in), c.out) << c.in;
+    }
+}
+
+TEST(DragArithmetic, EqualsOneCorrectionWhereverThatSuffices) {
+    int agreed = 0;
+    for (std::int64_t a = -1500; a <= 1500; ++a) {
+        const std::int64_t r = rotationCorrectedOnce(a);
+        if (r >= 0 && r <= 359) {
+            EXPECT_EQ(wrapRotation(a), r) << a;
+            ++agreed;
+        }
+        const std::int64_t e = elevationCorrectedOnce(a);
+        if (e >= -90 && e <= 89) {
+            EXPECT_EQ(wrapElevation(a), e) << a;
+            ++agreed;
+        }
+    }
+    EXPECT_GT(agreed, 1000);  // the ranges where one correction is enough were walked
+}
+
+TEST(DragArithmetic, TravelOfAnySizeNeitherOverflowsNorLeavesTheRange) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    EXPECT_EQ(wrapRotation(kMax), kMax - 360);
-    EXPECT_EQ(wrapRotation(kMin), kMin + 360);
-    EXPECT_EQ(wrapElevation(kMin), kMin + 180);
     EXPECT_EQ(travelDegrees(kMin, kMax), 858993459);
     EXPECT_EQ(travelDegrees(kMax, kMin), -858993459);
 
     DragRig rig;
-    rig.link.rotation[0] = kMax;
-    rig.down(0, 0);
-    rig.move(-100, 0);  // +20 degrees past the largest value wraps rather than overflows
+    rig.link.rotation[0] = kMax;  // an angle read back far out of range
+    rig.link.elevation[0] = kMin;
+    rig.down(kMax, kMin);
+    rig.move(kMin, kMax);  // the largest travel there is, both ways at once
     EXPECT_TRUE(rig.errors.empty());
-    EXPECT_EQ(rig.rotation(0), std::int64_t{kMin} + 19 + 360);
+    EXPECT_EQ(rig.rotation(0), wrapRotation(std::int64_t{kMax} + 858993459));
+    EXPECT_EQ(rig.elevation(0), wrapElevation(std::int64_t{kMin} + 858993459));
+    EXPECT_EQ(rig.rotation(1), (rig.rotation(0) + 2) % 360);
+    EXPECT_EQ(rig.elevation(1), rig.elevation(0));
 }
 
 }  // namespace
