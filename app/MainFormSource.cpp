@@ -6,6 +6,14 @@
 #include "form_loader.h"
 
 namespace ocutwin {
+namespace {
+
+BOOL CALLBACK hideWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window)) ShowWindow(window, SW_HIDE);
+    return TRUE;
+}
+
+}  // namespace
 
 TMainForm::TMainForm() : TForm("MainForm"), controller_(screen_, *this, *this, link_) {
     loadForm(*this, L"TMAINFORM", handlers());
@@ -25,6 +33,9 @@ TMainForm::TMainForm() : TForm("MainForm"), controller_(screen_, *this, *this, l
     // the call is done; posted, so that the controller is out of its handler by then.
     controller_.setCloseRequest([this] { PostMessageW(handle(), WM_CLOSE, 0, 0); });
     controller_.setErrorDisplay([](std::exception_ptr error) { reportCallbackError(error); });
+    closeWatch_ = std::make_unique<CloseGestureWatch>(
+        handle(), [this] { return QuitBtn->handle(); }, [this] { close(); });
+    link_.watchCallsWith(closeWatch_.get());
 
     // The first size is ours, at 96 pixels per inch: at any density the window shows what it
     // shows at 96.
@@ -40,6 +51,7 @@ TMainForm::~TMainForm() {
 // send a last mouse or capture message).
 void TMainForm::disconnect() {
     connected_ = false;
+    link_.watchCallsWith(nullptr);
     onClose = nullptr;
     if (StartStopButton) StartStopButton->onClick = nullptr;
     if (StopBtn) StopBtn->onClick = nullptr;
@@ -85,8 +97,11 @@ FormHandlers TMainForm::handlers() {
 }
 
 void TMainForm::StartStopButtonClick() {
-    controller_.StartStopButtonClick();
+    // The click's own time, not now: a click the system held back while a call was
+    // outstanding arrives late.
+    controller_.StartStopButtonClick(static_cast<std::uint32_t>(GetMessageTime()));
 }
+
 LRESULT TMainForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DISPLAYCHANGE && connected_) controller_.DisplayChanged();
     return TForm::onMessage(msg, wp, lp);
@@ -106,7 +121,18 @@ void TMainForm::LoopTimerTimer() {
 }
 
 void TMainForm::FormClose(CloseAction& action) {
-    if (!controller_.FormClose()) action = CloseAction::None;
+    if (controller_.FormClose()) return;
+    // A call into the spreadsheet is outstanding: the close comes back once it returns.
+    action = CloseAction::None;
+    leaveWhileACallIsOutstanding();
+}
+
+// The close waits for the call, but not for ever: the windows go at once, and the process ends
+// a little later even if the call never returns.
+void TMainForm::leaveWhileACallIsOutstanding() {
+    constexpr DWORD kGraceMs = 3000;
+    EnumThreadWindows(GetCurrentThreadId(), &hideWindow, 0);
+    exitDeadline_.arm(kGraceMs);
 }
 
 void TMainForm::imageMouseDown(MouseButton, unsigned, int x, int y) {
@@ -152,6 +178,9 @@ void TMainForm::setEnabled(TimerId id, bool enabled) {
 }
 bool TMainForm::isEnabled(TimerId id) {
     return timer(id).enabled();
+}
+std::uint32_t TMainForm::tickCount() {
+    return GetTickCount();
 }
 
 }  // namespace ocutwin

@@ -3,10 +3,13 @@
 // controller's view and timer ports: the shift box, the preview, its own size and the timers.
 #pragma once
 
+#include <memory>
+
 #include "button.h"
 #include "chart_link_adapter.h"
 #include "dock97.h"
 #include "edit.h"
+#include "exit_deadline.h"
 #include "form.h"
 #include "form_handlers.h"
 #include "image.h"
@@ -47,6 +50,7 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
     template <typename Control>
     Control* component(const std::string& name) const;
     void disconnect();
+    void leaveWhileACallIsOutstanding();
 
     // ViewPort
     std::string shiftText() override;
@@ -60,6 +64,7 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
     // TimerPort
     void setEnabled(TimerId timer, bool enabled) override;
     bool isEnabled(TimerId timer) override;
+    std::uint32_t tickCount() override;
     TTimer& timer(TimerId id) const;
 
     // The form's controls, owned by the form and found by name once it is loaded.
@@ -76,6 +81,8 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
 
     bool connected_ = true;  // false from the start of destruction
     Win32ScreenPort screen_;
+    ExitDeadline exitDeadline_;
+    std::unique_ptr<CloseGestureWatch> closeWatch_;  // outlives the link that uses it
     ChartLinkAdapter link_;
     // Holds ViewerState; destroyed first, releasing the automation references.
     ViewerController controller_;

@@ -49,4 +49,30 @@ ComPtr<IDispatch> dispatchOf(const VARIANT& reference) {
     throw Exception("The automation reference is a chain of variants that does not end");
 }
 
+bool isEmptyReference(const VARIANT& reference) noexcept {
+    const VARIANT* v = &reference;
+    for (int followed = 0; followed <= maxVariantChain; ++followed) {
+        switch (v->vt) {
+            case VT_EMPTY:
+            case VT_NULL:
+                return true;
+            case VT_DISPATCH:
+                return v->pdispVal == nullptr;
+            case VT_DISPATCH | VT_BYREF:
+                return v->ppdispVal == nullptr || *v->ppdispVal == nullptr;
+            case VT_UNKNOWN:
+                return v->punkVal == nullptr;
+            case VT_UNKNOWN | VT_BYREF:
+                return v->ppunkVal == nullptr || *v->ppunkVal == nullptr;
+            case VT_VARIANT | VT_BYREF:
+                if (v->pvarVal == nullptr) return true;
+                v = v->pvarVal;
+                break;
+            default:
+                return false;
+        }
+    }
+    return false;
+}
+
 }  // namespace ocutwin

@@ -16,4 +16,9 @@ constexpr int maxVariantChain = 16;
 // followed. Empty, null, a null pointer, any other type or a chain too long: Exception.
 ComPtr<IDispatch> dispatchOf(const VARIANT& reference);
 
+// True when the reference holds nothing at all: empty, null or a null pointer, also at the end
+// of a chain of variants. Any other value that is no object (a number, a chain that does not
+// end) is not empty: a call on it is refused as an error.
+bool isEmptyReference(const VARIANT& reference) noexcept;
+
 }  // namespace ocutwin

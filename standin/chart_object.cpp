@@ -1,6 +1,8 @@
 #include "automation_objects.h"
 #include "dispatch_object.h"
 
+#include <oleauto.h>
+
 namespace standin {
 
 namespace {
@@ -16,7 +18,16 @@ class ChartObject : public DispatchObject {
 
   protected:
     HRESULT get(const Member&, const VARIANT*, VARIANT* result, EXCEPINFO*, UINT*) override {
-        if (result) returnObject(result, makeChart(sharedContext(), chart_));
+        if (!result) return S_OK;
+        if (const auto answer = context().sheet.noChart(chart_)) {
+            VariantInit(result);
+            V_VT(result) = *answer == NoChart::Null           ? VT_NULL
+                           : *answer == NoChart::NullDispatch ? VT_DISPATCH
+                                                              : VT_EMPTY;
+            if (*answer == NoChart::NullDispatch) V_DISPATCH(result) = nullptr;
+            return S_OK;
+        }
+        returnObject(result, makeChart(sharedContext(), chart_));
         return S_OK;
     }
 

@@ -51,6 +51,10 @@ bool run(std::string_view command, ServerContext& context, ControlActions& actio
         const ChartAngles angles{parseInt(w[2], kMinRotation, kMaxRotation, "rotation"),
                                  parseInt(w[3], kMinElevation, kMaxElevation, "elevation")};
         context.sheet.setAngles(chart, angles);
+    } else if (verb == "hang" && w.size() == 2) {
+        context.sheet.hang(memberName(w[1]));
+    } else if (verb == "go-on" && w.size() == 1) {
+        context.sheet.goOn();
     } else if (verb == "read" && w.size() == 2 && w[1] == "clear") {
         context.sheet.clearReadOverrides();
     } else if (verb == "read" && w.size() >= 2) {

@@ -137,6 +137,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DIS
     return guarded([&]() -> HRESULT {
         delay();
         const Member* member = findMember(id);
+        if (member) hangIfAsked(*member);
         HRESULT hr;
         if (iid != IID_NULL) {
             hr = DISP_E_UNKNOWNINTERFACE;
@@ -217,6 +218,27 @@ void DispatchObject::logInvoke(DISPID id, const Member* member, WORD flags, LCID
 
 std::string DispatchObject::label() const {
     return std::string(kindName(kind_)) + "#" + std::to_string(serial_);
+}
+
+void DispatchObject::hangIfAsked(const Member& member) const {
+    if (!context().sheet.takeHang(member.name)) return;
+    context().log.line("hang member=" + toUtf8(member.name));
+    // Messages go on meanwhile, so that "go-on" (and "quit") can arrive. Commands come as sent
+    // messages, which a GetMessage would handle without returning: peek instead.
+    MSG msg{};
+    while (context().sheet.hanging()) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                context().sheet.goOn();
+                break;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    context().log.line("go-on member=" + toUtf8(member.name));
 }
 
 void DispatchObject::delay() const {

@@ -76,6 +76,8 @@ class DispatchObject : public IDispatch {
     const Member* findMember(DISPID id) const;
     HRESULT dispatchCall(const Member* member, WORD flags, const DISPPARAMS& params,
                          VARIANT* result, EXCEPINFO* exception, UINT* argError);
+    // Hangs, handling messages, while the sheet says this call is to hang.
+    void hangIfAsked(const Member& member) const;
     void logInvoke(DISPID id, const Member* member, WORD flags, LCID lcid, const DISPPARAMS* params,
                    HRESULT hr) const;
     std::string label() const;

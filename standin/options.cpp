@@ -43,6 +43,35 @@ std::vector<int> perChart(std::vector<int> given, int charts, int fallback) {
 
 }  // namespace
 
+NoChartAnswer parseNoChart(std::string_view text) {
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos) {
+        throw ocutwin::EConvertError("no chart: '" + std::string(text) + "' is not CHART=VALUE");
+    }
+    NoChartAnswer out;
+    out.chart = parseInt(text.substr(0, equals), 1, kMaxCharts, "no chart");
+    const std::string_view value = text.substr(equals + 1);
+    if (equalsAsciiNoCase(value, "empty")) {
+        out.value = NoChart::Empty;
+    } else if (equalsAsciiNoCase(value, "null")) {
+        out.value = NoChart::Null;
+    } else if (equalsAsciiNoCase(value, "nothing")) {
+        out.value = NoChart::NullDispatch;
+    } else {
+        throw ocutwin::EConvertError("no chart: '" + std::string(value) +
+                                     "' is not empty, null or nothing");
+    }
+    return out;
+}
+
+std::wstring memberName(std::string_view text) {
+    for (const wchar_t* name :
+         {L"ActiveSheet", L"ChartObjects", L"Chart", L"Rotation", L"Elevation"}) {
+        if (equalsAsciiNoCase(text, toUtf8(name))) return name;
+    }
+    throw ocutwin::EConvertError("'" + std::string(text) + "' is no member");
+}
+
 Options parseOptions(const std::vector<std::wstring>& args) {
     Options o;
     std::vector<int> rotations;
@@ -71,6 +100,10 @@ Options parseOptions(const std::vector<std::wstring>& args) {
             o.paintMs = parseInt(toUtf8(value()), 0, kMaxDelayMs, name);
         } else if (name == "--reject-calls") {
             o.rejectCalls = parseInt(toUtf8(value()), 0, INT_MAX, name);
+        } else if (name == "--no-chart") {
+            o.noCharts.push_back(parseNoChart(toUtf8(value())));
+        } else if (name == "--hang-in") {
+            o.hangIn = memberName(toUtf8(value()));
         } else if (name == "--window") {
             o.window = parseWindow(toUtf8(value()));
         } else if (name == "--borderless") {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "read_override.h"
@@ -20,6 +21,20 @@ struct WindowPlacement {
     int height = 480;
 };
 
+// What ChartObjects(i)."Chart" answers in place of the chart: a value that holds no object.
+enum class NoChart { Empty, Null, NullDispatch };
+struct NoChartAnswer {
+    int chart = 1;  // 1-based
+    NoChart value = NoChart::Empty;
+};
+
+// "CHART=empty|null|nothing" ("nothing": VT_DISPATCH with a null pointer). Throws
+// ocutwin::EConvertError.
+NoChartAnswer parseNoChart(std::string_view text);
+// The member's own spelling for a name given in any case ("rotation" -> "Rotation"). Throws
+// ocutwin::EConvertError for a name that is no member of any object.
+std::wstring memberName(std::string_view text);
+
 struct Options {
     bool registerProgId = false;
     int charts = 2;
@@ -30,6 +45,8 @@ struct Options {
     int delayMs = 0;
     int paintMs = 0;
     int rejectCalls = 0;
+    std::vector<NoChartAnswer> noCharts;
+    std::wstring hangIn;  // the member whose next call hangs until "go-on"; empty: none
     WindowPlacement window;
     bool borderless = false;
     std::wstring logPath;

@@ -7,7 +7,9 @@ SheetState::SheetState(const Options& options)
       refusePuts_(options.refusePuts),
       delayMs_(options.delayMs),
       paintMs_(options.paintMs),
-      rejectCalls_(options.rejectCalls) {
+      rejectCalls_(options.rejectCalls),
+      noCharts_(options.noCharts),
+      hangIn_(options.hangIn) {
     for (int i = 0; i < options.charts; ++i) {
         charts_.push_back({options.rotations.at(static_cast<size_t>(i)),
                            options.elevations.at(static_cast<size_t>(i))});
@@ -24,6 +26,20 @@ std::optional<ReadValue> SheetState::readOverride(int chart, ChartProperty prope
         if (it->applies(chart, property)) return it->value;
     }
     return std::nullopt;
+}
+
+std::optional<NoChart> SheetState::noChart(int chart) const {
+    for (auto it = noCharts_.rbegin(); it != noCharts_.rend(); ++it) {
+        if (it->chart == chart) return it->value;
+    }
+    return std::nullopt;
+}
+
+bool SheetState::takeHang(const wchar_t* member) {
+    if (hanging_ || hangIn_.empty() || hangIn_ != member) return false;
+    hangIn_.clear();
+    hanging_ = true;
+    return true;
 }
 
 }  // namespace standin

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "options.h"
@@ -52,6 +53,20 @@ class SheetState {
         return true;
     }
 
+    // What "Chart" of chart object `chart` answers in place of the chart, if anything.
+    std::optional<NoChart> noChart(int chart) const;
+
+    // The next call of `member` (its own spelling) hangs until goOn(); a later hang() replaces
+    // an earlier one that has not been taken.
+    void hang(std::wstring member) { hangIn_ = std::move(member); }
+    // True, once, for the call that is to hang; it then hangs until goOn().
+    bool takeHang(const wchar_t* member);
+    bool hanging() const { return hanging_; }
+    void goOn() {
+        hanging_ = false;
+        hangIn_.clear();
+    }
+
     // Called after every change of an angle (the window invalidates its charts from it).
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
@@ -62,6 +77,9 @@ class SheetState {
     int delayMs_;
     int paintMs_;
     int rejectCalls_;
+    std::vector<NoChartAnswer> noCharts_;
+    std::wstring hangIn_;
+    bool hanging_ = false;
     std::function<void()> listener_;
 };
 

@@ -22,7 +22,7 @@ std::int32_t travelDegrees(std::int32_t from, std::int32_t to) {
 bool turnCharts(ViewerState& state, ChartLinkPort& link, std::int32_t x, std::int32_t y) {
     const AutomationValue* first = state.Charts[0].get();
     const AutomationValue* second = state.Charts[1].get();
-    if (first == nullptr || second == nullptr) return false;
+    if (link.isEmpty(first) || link.isEmpty(second)) return false;
     try {
         std::int32_t rotation = link.toInt32(link.get(first, "Rotation").get());
         std::int32_t elevation = link.toInt32(link.get(first, "Elevation").get());

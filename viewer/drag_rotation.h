@@ -21,7 +21,8 @@ std::int32_t travelDegrees(std::int32_t from, std::int32_t to);
 
 // Reads the first chart's angles, adds the travel since (LastX, LastY), writes both charts and
 // moves LastX/LastY to (x, y). Automation errors are dropped: the step stops where it failed
-// and returns false; so it does when either chart reference is empty. Other errors (an angle
+// and returns false; so it does, calling nothing, when either chart reference is empty (see
+// ChartLinkPort::isEmpty). Other errors (an angle
 // that is not a number) propagate. True when both charts were written.
 bool turnCharts(ViewerState& state, ChartLinkPort& link, std::int32_t x, std::int32_t y);
 

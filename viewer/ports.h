@@ -99,6 +99,8 @@ class TimerPort {
     // Enabling an enabled timer does not restart its period.
     virtual void setEnabled(TimerId timer, bool enabled) = 0;
     virtual bool isEnabled(TimerId timer) = 0;
+    // Milliseconds on the clock the system stamps input with (it wraps after 49.7 days).
+    virtual std::uint32_t tickCount() = 0;
 };
 
 // A value handed out by the chart link: on Windows a VARIANT, usually an IDispatch. Owning it
@@ -121,6 +123,9 @@ class ChartLinkPort {
     virtual void put(const AutomationValue* object, const std::string& name,
                      std::int32_t value) = 0;
     virtual std::int32_t toInt32(const AutomationValue* value) = 0;
+    // True for a reference that holds no object: never assigned (null), or assigned a value
+    // that is empty itself (on Windows VT_EMPTY, VT_NULL or a null interface).
+    virtual bool isEmpty(const AutomationValue* reference) = 0;
 };
 
 }  // namespace ocutwin

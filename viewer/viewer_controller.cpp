@@ -1,6 +1,5 @@
 #include "viewer_controller.h"
 
-#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -51,14 +50,18 @@ void ViewerController::setErrorDisplay(std::function<void(std::exception_ptr)> d
 // ---- handlers
 
 void ViewerController::StartStopButtonClick() {
-    if (closed_) return;
-    if (busy()) return defer(Deferred::StartClick);
-    run([this] { linkAndArm(); });
+    StartStopButtonClick(timers_.tickCount());
+}
+
+void ViewerController::StartStopButtonClick(std::uint32_t madeAtMs) {
+    if (closed_ || partOfTheLinking(madeAtMs)) return;
+    if (busy()) return defer({Deferred::Kind::StartClick});
+    run([this] { pressStart(); });
 }
 
 void ViewerController::StartTimerTimer() {
     if (closed_) return;
-    if (busy()) return defer(Deferred::StartTick);
+    if (busy()) return defer({Deferred::Kind::StartTick});
     run([this] { setUp(); });
 }
 
@@ -69,6 +72,7 @@ void ViewerController::LoopTimerTimer() {
 
 void ViewerController::StopBtnClick() {
     if (closed_) return;
+    if (busy()) return defer({Deferred::Kind::Stop});
     timers_.setEnabled(TimerId::Loop, false);
 }
 
@@ -102,6 +106,7 @@ bool ViewerController::FormClose() {
 
 void ViewerController::imageMouseDown(std::int32_t x, std::int32_t y) {
     if (closed_) return;
+    if (busy()) return defer({Deferred::Kind::Down, x, y});
     state_.LastX = x;
     state_.LastY = y;
     state_.Dragging = true;
@@ -112,8 +117,9 @@ void ViewerController::imageMouseMove(std::int32_t x, std::int32_t y) {
     run([this, x, y] { dragStep(x, y); });
 }
 
-void ViewerController::imageMouseUp(std::int32_t, std::int32_t) {
+void ViewerController::imageMouseUp(std::int32_t x, std::int32_t y) {
     if (closed_) return;
+    if (busy()) return defer({Deferred::Kind::Up, x, y});
     state_.Dragging = false;
 }
 
@@ -166,26 +172,57 @@ void ViewerController::runDeferred(std::vector<std::exception_ptr>& errors) {
         if (deferred_.empty()) return;
         const Deferred work = deferred_.front();
         deferred_.erase(deferred_.begin());
-        runNested(
-            [this, work] {
-                if (work == Deferred::StartClick) {
-                    linkAndArm();
-                } else {
-                    setUp();
-                }
-            },
-            errors);
+        runNested([this, &work] { runNow(work); }, errors);
     }
 }
 
 void ViewerController::defer(Deferred work) {
-    // Once is enough: a second click or tick while one is waiting would do the same again.
-    if (std::find(deferred_.begin(), deferred_.end(), work) == deferred_.end()) {
-        deferred_.push_back(work);
+    // A repeat of the last item would only do the same again; anything else keeps its turn.
+    if (deferred_.empty() || !(deferred_.back() == work)) deferred_.push_back(work);
+}
+
+void ViewerController::runNow(const Deferred& work) {
+    switch (work.kind) {
+        case Deferred::Kind::StartClick:
+            return pressStart();
+        case Deferred::Kind::StartTick:
+            return setUp();
+        case Deferred::Kind::Down:
+            state_.LastX = work.x;
+            state_.LastY = work.y;
+            state_.Dragging = true;
+            return;
+        case Deferred::Kind::Up:
+            state_.Dragging = false;
+            return;
+        case Deferred::Kind::Stop:
+            timers_.setEnabled(TimerId::Loop, false);
+            return;
     }
 }
 
+bool ViewerController::partOfTheLinking(std::uint32_t madeAtMs) const {
+    if (linking_) return true;
+    if (!linkedOnce_) return false;
+    // On a wrapping clock: made no earlier than the linking began and before it ended.
+    return madeAtMs - linkStartedAt_ < linkEndedAt_ - linkStartedAt_;
+}
+
 // ---- what the handlers do
+
+void ViewerController::pressStart() {
+    linking_ = true;
+    linkStartedAt_ = timers_.tickCount();
+    struct Ended {
+        ViewerController& self;
+        ~Ended() {
+            self.linking_ = false;
+            self.linkedOnce_ = true;
+            self.linkEndedAt_ = self.timers_.tickCount();
+        }
+    } ended{*this};
+    linkAndArm();
+}
 
 void ViewerController::linkAndArm() {
     state_.ExcelApp = link_.attach("Excel.Application");

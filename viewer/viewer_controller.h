@@ -3,12 +3,15 @@
 //
 // Re-entry: a call into the spreadsheet runs in a modal loop that may dispatch window messages
 // before it returns. While a handler is in progress, a refresh tick and a mouse move are
-// skipped (the next move carries the travel); a start-delay tick and a "Start" click are
-// deferred and run, in the order they came, once the outermost handler is done; a close is
+// skipped (the next move carries the travel). Everything else (a start-delay tick, a "Start"
+// click, a button going down or up, "Stop") is deferred and run in the order it came once the
+// outermost handler is done; an item that repeats the last one queued is dropped. A close is
 // refused (FormClose returns false) and requested again through the close-request callback
-// once the handler is done. A button going down or up and "Stop" only set a field or a timer
-// and run as they come. So no tick runs inside a drag step, no handler inside a set-up, no
-// reference is replaced under a call that uses it, and nothing runs on a freed buffer.
+// once the handler is done; it makes the work still queued moot. A "Start" click made while
+// "Start" is linking is part of that press and does nothing of its own, also when the system
+// delivers it only after the linking. So no tick runs inside a drag step, no handler inside a
+// set-up, no reference is replaced under a call that uses it, nothing runs on a freed buffer,
+// and the end state is that of one handler at a time.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +34,9 @@ class ViewerController {
 
     // Handlers. Errors propagate to the caller (the toolkit shows them), except automation
     // errors inside a drag step, which are dropped.
+    // "Start" clicked at `madeAtMs` on the timers' tick count (see TimerPort::tickCount); the
+    // form without a time takes it as made now.
+    void StartStopButtonClick(std::uint32_t madeAtMs);
     void StartStopButtonClick();
     void StartTimerTimer();
     void LoopTimerTimer();
@@ -61,7 +67,15 @@ class ViewerController {
     bool busy() const noexcept { return depth_ > 0; }
 
   private:
-    enum class Deferred { StartClick, StartTick };
+    struct Deferred {
+        enum class Kind { StartClick, StartTick, Down, Up, Stop };
+        Kind kind;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        bool operator==(const Deferred& other) const {
+            return kind == other.kind && x == other.x && y == other.y;
+        }
+    };
 
     template <typename Body>
     void run(Body&& body);
@@ -69,7 +83,10 @@ class ViewerController {
     void runNested(Body&& body, std::vector<std::exception_ptr>& errors);
     void runDeferred(std::vector<std::exception_ptr>& errors);
     void defer(Deferred work);
+    void runNow(const Deferred& work);
+    bool partOfTheLinking(std::uint32_t madeAtMs) const;
 
+    void pressStart();
     void linkAndArm();
     AutomationRef chartOf(std::int32_t chartObjectIndex);
     void setUp();
@@ -85,6 +102,11 @@ class ViewerController {
     int depth_ = 0;
     bool closed_ = false;
     bool closePending_ = false;
+    // "Start" linking now, and the span of the last linking (tick counts).
+    bool linking_ = false;
+    bool linkedOnce_ = false;
+    std::uint32_t linkStartedAt_ = 0;
+    std::uint32_t linkEndedAt_ = 0;
     std::vector<Deferred> deferred_;
     // Last, so that it goes first at destruction while the flags above still say "closed".
     ViewerState state_;

@@ -75,6 +75,7 @@ class ToolkitTimerPort final : public TimerPort {
     ToolkitTimerPort();
     void setEnabled(TimerId timer, bool enabled) override { of(timer).setEnabled(enabled); }
     bool isEnabled(TimerId timer) override { return of(timer).enabled(); }
+    std::uint32_t tickCount() override { return GetTickCount(); }
     TTimer& of(TimerId timer) { return timer == TimerId::Start ? startTimer_ : loopTimer_; }
 
   private:
@@ -92,6 +93,7 @@ class TimedChartLink final : public ChartLinkPort {
                       std::int32_t index) override;
     void put(const AutomationValue* object, const std::string& name, std::int32_t value) override;
     std::int32_t toInt32(const AutomationValue* value) override;
+    bool isEmpty(const AutomationValue* reference) override { return real_.isEmpty(reference); }
 
     // Time spent and calls made, by kind, since the last reset().
     struct Spent {
@@ -122,6 +124,7 @@ class NoChartLink final : public ChartLinkPort {
     }
     void put(const AutomationValue*, const std::string&, std::int32_t) override { refuse(); }
     std::int32_t toInt32(const AutomationValue*) override { refuse(); }
+    bool isEmpty(const AutomationValue* reference) override { return reference == nullptr; }
 
   private:
     [[noreturn]] static void refuse();

@@ -231,3 +231,28 @@ def test_a_window_taller_than_2048_rows_at_set_up(request, tmp_path):
     wrong, size = flows.wait_preview_matches(app, standin, 30)
     assert wrong == 0, f"{wrong} of {size[0] * size[1]} pixels differ"
     assert app.msgbox() is None
+
+
+@pytest.mark.parametrize("answer", ["1=empty", "2=null", "2=nothing"])
+def test_a_chart_answered_with_no_object_is_not_turned(start_standin, ocutwin, answer):
+    # "Chart" answers VT_EMPTY, VT_NULL or a null VT_DISPATCH: the reference is assigned, yet
+    # empty, and a drag step does nothing while it is.
+    standin = start_standin(extra=["--no-chart", answer])
+    flows.start_anaglyph(ocutwin, standin)
+    assert ocutwin.msgbox() is None
+    calls = len(standin.events("invoke"))
+    _, shown = flows.preview_rects(ocutwin)
+    x, y = shown[0] + 60, shown[1] + 60
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    try:
+        for dx in (10, 20, 30):
+            xinput.move(x + dx, y + dx)
+            time.sleep(0.2)
+    finally:
+        xinput.up(xinput.LEFT)
+        flows.park_pointer()
+    assert ocutwin.msgbox(wait=1.0) is None
+    assert len(standin.events("invoke")) == calls
+    assert standin.angles() == {}
+    assert ocutwin.process.alive()

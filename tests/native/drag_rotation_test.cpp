@@ -172,6 +172,34 @@ TEST(DragStep, WaitsForNoPaintWhereItShowsNothing) {
     EXPECT_EQ(rig.screen.paintWaits, 0);
 }
 
+TEST(DragStep, DoesNothingWhileAChartIsAssignedAValueThatHoldsNoObject) {
+    for (const int chart : {1, 2}) {
+        fakes::ViewerRig rig;
+        rig.link.emptyChart = chart;  // the sheet answers "Chart" with an empty value
+        rig.startRunning();
+        rig.clickStop();
+        ASSERT_TRUE(rig.state().Charts[chart - 1]) << chart;  // assigned, yet empty
+        const std::size_t calls = rig.link.calls.size();
+        const int shows = rig.view.shows;
+        rig.down(100, 50);
+        rig.move(150, 60);
+        rig.move(200, 70);
+        EXPECT_EQ(rig.link.calls.size(), calls) << chart;
+        EXPECT_TRUE(rig.errors.empty()) << chart << ": " << rig.errors.front();
+        EXPECT_TRUE(rig.link.faults.empty()) << chart << ": " << rig.link.faults.front();
+        EXPECT_EQ(rig.view.shows, shows) << chart;
+        EXPECT_EQ(rig.state().LastX, 100) << chart;
+
+        // Once "Start" links a chart that is there, the drag turns both again.
+        rig.link.emptyChart = 0;
+        rig.clickStart();
+        rig.down(100, 50);
+        rig.move(110, 50);
+        EXPECT_EQ(*rig.link.rotation[0], 28) << chart;
+        EXPECT_EQ(*rig.link.rotation[1], 30) << chart;
+    }
+}
+
 struct FailingCall {
     std::string call;
     bool positionTaken;  // LastX/LastY already moved when it fails

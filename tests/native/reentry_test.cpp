@@ -240,5 +240,163 @@ TEST(ReEntry, ADeferredSetUpStillRunsWhenTheStartItCameInFailed) {
     EXPECT_TRUE(rig.timers.loop.enabled);
 }
 
+std::ptrdiff_t attaches(const fakes::ViewerRig& rig) {
+    const Strings calls = rig.link.plainCalls();
+    return std::count(calls.begin(), calls.end(), "attach Excel.Application");
+}
+
+TEST(ReEntry, AButtonDownInsideADragStepWaitsForTheStepToMeasureItsTravel) {
+    fakes::ViewerRig rig;
+    rig.clickStart();
+    rig.down(100, 50);
+    deliverInside(rig, "get chart1.Rotation", [&] { rig.down(300, 80); });
+    rig.move(110, 50);
+    EXPECT_EQ(*rig.link.rotation[0], 28);  // travel from 100, where this drag began
+    EXPECT_EQ(rig.state().LastX, 300);     // then the new drag's start
+    EXPECT_EQ(rig.state().LastY, 80);
+    EXPECT_TRUE(rig.state().Dragging);
+}
+
+TEST(ReEntry, AButtonDownInsideStartComesAfterTheLinkingEndedTheOldDrag) {
+    fakes::ViewerRig rig;
+    deliverInside(rig, "get app.ActiveSheet", [&] { rig.down(100, 50); });
+    rig.clickStart();
+    EXPECT_TRUE(rig.state().Dragging);
+    EXPECT_EQ(rig.state().LastX, 100);
+    rig.move(110, 50);
+    EXPECT_EQ(*rig.link.rotation[0], 28);
+}
+
+TEST(ReEntry, AButtonUpAndDownInsideACallRunInTheirOrder) {
+    struct Case {
+        const char* what;
+        bool upFirst;
+        bool dragging;
+    };
+    for (const Case& c : {Case{"up, then down", true, true}, Case{"down, then up", false, false}}) {
+        fakes::ViewerRig rig;
+        rig.clickStart();
+        rig.down(100, 50);
+        deliverInside(rig, "put chart1.Rotation", [&] {
+            if (c.upFirst) rig.up(110, 50);
+            rig.down(120, 60);
+            if (!c.upFirst) rig.up(120, 60);
+        });
+        rig.move(110, 50);
+        EXPECT_EQ(rig.state().Dragging, c.dragging) << c.what;
+        EXPECT_EQ(rig.state().LastX, 120) << c.what;
+    }
+}
+
+TEST(ReEntry, AStopAfterADeferredStartTickStopsTheRefreshThatSetUpStarted) {
+    fakes::ViewerRig rig;
+    rig.clickStart();
+    rig.timers.advance(2990);
+    rig.down(100, 50);
+    deliverInside(rig, "put chart1.Rotation", [&] {
+        rig.timers.advance(20);  // the set-up waits for the step
+        rig.clickStop();         // and "Stop" for the set-up
+    });
+    rig.move(110, 50);
+    EXPECT_EQ(rig.screen.buffersMade, 1);
+    EXPECT_FALSE(rig.timers.loop.enabled);
+    EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+}
+
+TEST(ReEntry, AClickAfterAWaitingClickAndStartTickIsNotLost) {
+    fakes::ViewerRig rig;
+    rig.clickStart();
+    rig.timers.advance(2990);
+    rig.down(100, 50);
+    deliverInside(rig, "get chart1.Rotation", [&] {
+        rig.clickStart();
+        rig.timers.advance(20);
+        rig.clickStart();
+    });
+    rig.move(110, 50);
+    // One at a time: a re-link, the set-up, a re-link that arms the delay again.
+    EXPECT_EQ(attaches(rig), 3);
+    EXPECT_EQ(rig.screen.buffersMade, 1);
+    EXPECT_TRUE(rig.timers.start.enabled);
+    rig.timers.advance(3000);
+    EXPECT_EQ(rig.screen.buffersMade, 2);
+    EXPECT_EQ(rig.link.alive, 4);
+}
+
+TEST(ReEntry, OnlyARepeatOfTheLastQueuedItemIsDropped) {
+    fakes::ViewerRig rig;
+    rig.clickStart();
+    rig.startRunning();
+    rig.down(100, 50);
+    const std::ptrdiff_t before = attaches(rig);
+    deliverInside(rig, "get chart1.Rotation", [&] {
+        rig.clickStart();
+        rig.clickStart();  // the same again: dropped
+        rig.clickStop();
+        rig.clickStart();  // after "Stop": a press of its own
+    });
+    rig.move(110, 50);
+    EXPECT_EQ(attaches(rig), before + 2);
+    EXPECT_FALSE(rig.timers.loop.enabled);
+    EXPECT_TRUE(rig.timers.start.enabled);
+}
+
+// Every call into the spreadsheet takes 200 ms on the fake clock.
+void slowCalls(fakes::ViewerRig& rig) {
+    rig.link.beforeCall = [&rig](const std::string&) { rig.timers.now += 200; };
+}
+
+TEST(StartPress, ClicksMadeWhileStartLinksArePartOfThatPress) {
+    fakes::ViewerRig rig;
+    slowCalls(rig);
+    rig.timers.now = 1000;
+    auto inner = rig.link.beforeCall;
+    bool clicked = false;
+    rig.link.beforeCall = [&](const std::string& call) {
+        inner(call);
+        if (clicked || fakes::FakeChartLink::withoutSerials(call) != "get sheet.ChartObjects 1") {
+            return;
+        }
+        clicked = true;
+        rig.clickStart();  // arrives inside the linking
+    };
+    rig.controller.StartStopButtonClick(1000);
+    const auto ended = rig.timers.now;
+    ASSERT_EQ(ended, 1000 + 6 * 200);
+    // The system held these back until the linking was done; they were made during it.
+    rig.controller.StartStopButtonClick(1000);
+    rig.controller.StartStopButtonClick(1500);
+    rig.controller.StartStopButtonClick(static_cast<std::uint32_t>(ended - 1));
+    EXPECT_EQ(attaches(rig), 1);
+    EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+    rig.timers.advance(5000);
+    EXPECT_EQ(rig.screen.buffersMade, 1);
+
+    // A click made once the linking had ended is a press of its own.
+    rig.controller.StartStopButtonClick(static_cast<std::uint32_t>(ended));
+    EXPECT_EQ(attaches(rig), 2);
+    // And one made before the linking began too (held back by something else).
+    rig.controller.StartStopButtonClick(999);
+    EXPECT_EQ(attaches(rig), 3);
+}
+
+TEST(StartPress, TheSpanOfTheLinkingHoldsAcrossTheClocksWrap) {
+    struct Click {
+        std::uint32_t at;
+        bool press;
+    };
+    // The linking runs from 0xFFFFFF00 for 1200 ms, to 0x3B0 past the wrap.
+    for (const Click& c : {Click{0xFFFFFF00, false}, Click{0xFFFFFFF0, false}, Click{0x10, false},
+                           Click{0x3AF, false}, Click{0x3B0, true}, Click{0xFFFFFEFF, true},
+                           Click{0x7FFFFFFF, true}}) {
+        fakes::ViewerRig rig;
+        slowCalls(rig);
+        rig.timers.now = 0xFFFFFF00;
+        rig.controller.StartStopButtonClick(0xFFFFFF00);
+        rig.controller.StartStopButtonClick(c.at);
+        EXPECT_EQ(attaches(rig), c.press ? 2 : 1) << std::hex << c.at;
+    }
+}
+
 }  // namespace
 }  // namespace ocutwin

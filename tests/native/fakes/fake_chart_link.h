@@ -22,7 +22,7 @@ class FakeChartLink;
 
 class FakeObject : public AutomationValue {
   public:
-    enum class Kind { Application, Sheet, ChartObject, Chart, Number };
+    enum class Kind { Application, Sheet, ChartObject, Chart, Number, Empty };
     FakeObject(FakeChartLink& link, Kind kind, int index, std::string name,
                std::optional<std::int64_t> number = std::nullopt);
     ~FakeObject() override;
@@ -41,6 +41,8 @@ class FakeChartLink : public ChartLinkPort {
     // Angles of chart 1 and chart 2; nullopt reads back as a value that is not a number.
     std::optional<std::int64_t> rotation[2] = {30, 32};
     std::optional<std::int64_t> elevation[2] = {15, 15};
+    // The chart object (1-based) whose "Chart" answers a value that holds no object, 0: none.
+    int emptyChart = 0;
 
     // Runs before each call with its log line; may throw or re-enter the controller.
     std::function<void(const std::string& call)> beforeCall;
@@ -92,6 +94,7 @@ class FakeChartLink : public ChartLinkPort {
             return make(K::Sheet, 0, "sheet");
         }
         if (target.kind == K::ChartObject && name == "Chart") {
+            if (target.index == emptyChart) return make(K::Empty, 0, "empty");
             return make(K::Chart, target.index, "chart" + std::to_string(target.index));
         }
         if (target.kind == K::Chart && (name == "Rotation" || name == "Elevation")) {
@@ -135,6 +138,11 @@ class FakeChartLink : public ChartLinkPort {
         return static_cast<std::int32_t>(*target.number);
     }
 
+    bool isEmpty(const AutomationValue* reference) override {
+        const auto* fake = dynamic_cast<const FakeObject*>(reference);
+        return fake == nullptr || fake->kind == FakeObject::Kind::Empty;
+    }
+
     void released(const FakeObject& object) {
         --alive;
         releases.push_back(object.name);
@@ -149,7 +157,7 @@ class FakeChartLink : public ChartLinkPort {
 
     const FakeObject& checked(const AutomationValue* object, const std::string& what) {
         const auto* fake = dynamic_cast<const FakeObject*>(object);
-        if (fake == nullptr) {
+        if (fake == nullptr || fake->kind == FakeObject::Kind::Empty) {
             faults.push_back(what + " on an empty reference");
             throw Exception("call on an empty reference");
         }

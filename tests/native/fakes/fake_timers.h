@@ -33,6 +33,7 @@ class FakeTimers : public TimerPort {
         t.enabled = enabled;
     }
     bool isEnabled(TimerId id) override { return timer(id).enabled; }
+    std::uint32_t tickCount() override { return static_cast<std::uint32_t>(now); }
 
     // Runs the clock forward by ms, delivering each tick at its time. A handler may itself
     // advance the clock (a modal loop inside a call does).

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <set>
+#include <string>
 
 #include "chart_link.h"
 #include "chart_link_adapter.h"
@@ -53,6 +55,7 @@ TEST_P(ReachesObjectTest, CallGoesToTheObjectAndLeavesItsCountAsItWas) {
     chain.unknown = &object;
     GetParam().build(chain);
     const ULONG held = object.references();
+    EXPECT_FALSE(isEmptyReference(chain.reference.get()));
 
     ChartLink::get(chain.reference, "Chart");
     ChartLink::get(chain.reference, "ChartObjects", 1);
@@ -139,6 +142,38 @@ TEST_P(RefusedReferenceTest, RaisesExceptionWithoutCallingThrough) {
     }
     EXPECT_TRUE(object.namesCalls.empty());
     EXPECT_TRUE(object.invokeCalls.empty());
+    EXPECT_EQ(object.references(), 0u);
+}
+
+// Of the references that lead to no object, those that hold nothing at all are empty, as a
+// reference never assigned is; a number, a text or a chain that does not end is not.
+TEST_P(RefusedReferenceTest, IsEmptyOnlyWhenItHoldsNothing) {
+    static const std::set<std::string> holdNothing = {
+        "Empty",
+        "Null",
+        "NullDispatch",
+        "NullUnknown",
+        "DispatchByRefWithoutPointer",
+        "DispatchByRefToNull",
+        "UnknownByRefWithoutPointer",
+        "UnknownByRefToNull",
+        "VariantByRefWithoutPointer",
+        "VariantByRefToEmpty",
+        "VariantByRefToNull",
+        "ChainOfVariantsToNullDispatch",
+        "ChainOfVariantsToNullUnknownByRef",
+    };
+    ScriptedDispatch object;
+    ReferenceChain chain;
+    chain.object = &object;
+    chain.dispatch = &object;
+    GetParam().build(chain);
+    EXPECT_EQ(isEmptyReference(chain.reference.get()), holdNothing.count(GetParam().name) == 1);
+
+    ChartLinkAdapter link;
+    const OleAutomationValue held(chain.reference);
+    EXPECT_EQ(link.isEmpty(&held), holdNothing.count(GetParam().name) == 1);
+    EXPECT_TRUE(link.isEmpty(nullptr));
     EXPECT_EQ(object.references(), 0u);
 }
 

@@ -139,6 +139,7 @@ class PlainTimers final : public TimerPort {
   public:
     void setEnabled(TimerId timer, bool enabled) override { on[static_cast<int>(timer)] = enabled; }
     bool isEnabled(TimerId timer) override { return on[static_cast<int>(timer)]; }
+    std::uint32_t tickCount() override { return GetTickCount(); }
     bool on[2] = {false, false};
 };
 
@@ -155,6 +156,7 @@ class NoLink final : public ChartLinkPort {
         throw Exception("no link");
     }
     std::int32_t toInt32(const AutomationValue*) override { throw Exception("no link"); }
+    bool isEmpty(const AutomationValue* reference) override { return reference == nullptr; }
 };
 
 struct OffScreenWindow {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "dispatch_client.h"
 #include "standin_process.h"
@@ -65,6 +67,49 @@ TEST(Delay, HoldsEveryCallInTheServer) {
     EXPECT_GE(GetTickCount() - start, 490u);
 }
 
+// The named call hangs inside the server, which goes on handling messages (so commands still
+// arrive), until "go-on"; then it answers as ever, and the next call does not hang.
+TEST(Hang, HoldsTheNamedCallUntilToldToGoOn) {
+    Apartment apartment;
+    StandinProcess standin;
+    const auto app = attachApplication();
+    const auto chart = chartOf(app.get(), 1);
+    ASSERT_TRUE(standin.command("hang rotation"));
+    std::atomic<bool> goOnSent{false};
+    std::thread release([&] {
+        if (!standin.waitForLogLine("hang member=Rotation")) return;
+        EXPECT_TRUE(standin.command("set 1 40 15"));  // handled while the call hangs
+        goOnSent = true;
+        EXPECT_TRUE(standin.command("go-on"));
+    });
+    const CallResult hung = get(chart.get(), L"Rotation");
+    const bool returnedAfterGoOn = goOnSent.load();
+    release.join();
+    EXPECT_TRUE(returnedAfterGoOn);
+    ASSERT_EQ(hung.hr, S_OK);
+    EXPECT_EQ(V_R8(hung.value.get()), 40);
+
+    EXPECT_EQ(get(chart.get(), L"Rotation").hr, S_OK);
+    EXPECT_EQ(get(chart.get(), L"Elevation").hr, S_OK);
+    const auto lines = standin.logLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "hang member=Rotation"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "go-on member=Rotation"), 1);
+}
+
+// From the command line, and "quit" while the call hangs ends the stand-in cleanly.
+TEST(Hang, FromTheCommandLineAndQuitWhileHanging) {
+    Apartment apartment;
+    StandinProcess standin({L"--hang-in", L"ActiveSheet"});
+    const auto app = attachApplication();
+    std::thread quit([&] {
+        if (standin.waitForLogLine("hang member=ActiveSheet")) standin.command("quit");
+    });
+    get(app.get(), L"ActiveSheet");  // whatever it answers, it returns
+    quit.join();
+    EXPECT_TRUE(standin.waitForExit(10000));
+    EXPECT_EQ(standin.exitCode(), 0u);
+}
+
 TEST(SetCommand, StoresTheAnglesOfOneChart) {
     Apartment apartment;
     StandinProcess standin;
@@ -102,7 +147,11 @@ TEST(Commands, MalformedOnesAreRefusedAndChangeNothing) {
                             "read 1:Rotation=r8:abc",
                             "quit now",
                             "report 1",
-                            "RAISE"}) {
+                            "RAISE",
+                            "hang",
+                            "hang Colour",
+                            "hang 1 Rotation",
+                            "go-on now"}) {
         EXPECT_FALSE(standin.command(bad)) << bad;
     }
     EXPECT_EQ(standin.exitCode(), static_cast<DWORD>(STILL_ACTIVE));

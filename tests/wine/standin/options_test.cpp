@@ -49,7 +49,13 @@ TEST(Options, EveryOptionIsRead) {
                                     L"r.txt",
                                     L"--foreground",
                                     L"--exit-after-ms",
-                                    L"900"});
+                                    L"900",
+                                    L"--no-chart",
+                                    L"2=nothing",
+                                    L"--no-chart",
+                                    L"1=EMPTY",
+                                    L"--hang-in",
+                                    L"rotation"});
     EXPECT_TRUE(o.registerProgId);
     EXPECT_EQ(o.charts, 3);
     EXPECT_EQ(o.rotations, (std::vector<int>{10, 360, 20}));  // the missing one defaults
@@ -72,6 +78,12 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.readyPath, L"r.txt");
     EXPECT_TRUE(o.foreground);
     EXPECT_EQ(o.exitAfterMs, 900);
+    ASSERT_EQ(o.noCharts.size(), 2u);
+    EXPECT_EQ(o.noCharts[0].chart, 2);
+    EXPECT_EQ(o.noCharts[0].value, standin::NoChart::NullDispatch);
+    EXPECT_EQ(o.noCharts[1].chart, 1);
+    EXPECT_EQ(o.noCharts[1].value, standin::NoChart::Empty);
+    EXPECT_EQ(o.hangIn, L"Rotation");  // the member's own spelling
 }
 
 TEST(Options, AnglesBeyondTheChartCountAreIgnored) {
@@ -104,6 +116,11 @@ TEST(Options, BadOnesAreRefused) {
         {L"--read", L"1:Rotation=r8:"},
         {L"--read", L"1:Rotation=r8:1x"},
         {L"--log"},
+        {L"--no-chart", L"4=empty"},
+        {L"--no-chart", L"1=zero"},
+        {L"--no-chart", L"1"},
+        {L"--hang-in", L"Colour"},
+        {L"--hang-in"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(parseOptions(args), ocutwin::EConvertError)

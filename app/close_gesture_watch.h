@@ -1,0 +1,58 @@
+// While a call into the spreadsheet is outstanding, the thread waits in COM's modal loop, which
+// handles sent messages but may leave the user's input in the queue until the call returns
+// (Wine's does). A server that never answers would then hold the program with no way out. So
+// for the length of each call, low-level mouse and keyboard hooks (which reach this thread as
+// sent messages) watch for the three ways of closing the window, a click on "Quit" or on the
+// close box and Alt+F4 over it, and report them at once.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace ocutwin {
+
+class CloseGestureWatch {
+  public:
+    // `form` is the main window, `quitButton` returns the "Quit" button's window (it may move
+    // to a floating tool window). `onClose` runs on this thread, inside the call.
+    CloseGestureWatch(HWND form, std::function<HWND()> quitButton, std::function<void()> onClose);
+    ~CloseGestureWatch();
+    CloseGestureWatch(const CloseGestureWatch&) = delete;
+    CloseGestureWatch& operator=(const CloseGestureWatch&) = delete;
+
+    // Watches from construction to destruction; nested scopes watch once.
+    class Scope {
+      public:
+        explicit Scope(CloseGestureWatch* watch);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+      private:
+        CloseGestureWatch* watch_;
+    };
+
+  private:
+    enum class Target { None, Quit, CloseBox };
+
+    void begin();
+    void end() noexcept;
+    Target targetAt(POINT pt) const;
+    void onMouse(WPARAM message, const MSLLHOOKSTRUCT& info);
+    void onKey(WPARAM message, const KBDLLHOOKSTRUCT& info);
+    void report();
+    static LRESULT CALLBACK mouseProc(int code, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK keyboardProc(int code, WPARAM wp, LPARAM lp);
+
+    HWND form_;
+    std::function<HWND()> quitButton_;
+    std::function<void()> onClose_;
+    int depth_ = 0;
+    HHOOK mouse_ = nullptr;
+    HHOOK keyboard_ = nullptr;
+    Target pressedOn_ = Target::None;
+    bool reported_ = false;
+};
+
+}  // namespace ocutwin
