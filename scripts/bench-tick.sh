@@ -4,9 +4,13 @@
 # the X server) against `ffplay -f x11grab -vf stereo3d=sbsl:arcc` on the same rectangle of the
 # same Xvfb, both measured in one harness run, in alternating rounds; prints each side's
 # user/system breakdown and the ratio's median and spread. Installs ffmpeg when it is missing.
-#   bench-tick.sh [--rounds N] [--seconds S]      default 5 rounds of 10 s a side
+# Usage: scripts/bench-tick.sh [--rounds N] [--seconds S]   default 5 rounds of 10 s a side
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
 set -euo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+for arg in "$@"; do
+  case "$arg" in -h | --help) usage; exit 0 ;; esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}

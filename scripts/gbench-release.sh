@@ -3,8 +3,11 @@
 # run). This builds the same version from Debian's source package as a release build and
 # installs it under PREFIX, for the native benchmarks to link. apt fetches the source with a
 # list of its own, so the system's apt settings stay as they are.
-#   gbench-release.sh PREFIX
+# Usage: scripts/gbench-release.sh PREFIX
 set -euo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+case "${1:-}" in -h | --help) usage; exit 0 ;; esac
+[ $# -eq 1 ] || { usage >&2; exit 2; }
 prefix=$1
 version=1.7.1
 work="$prefix.src"

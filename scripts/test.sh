@@ -10,8 +10,16 @@
 # group is also kept in <build>/test-logs/<group>.log. The end lists every group with its result
 # and time, and the slowest tests. A failed Wine test keeps its run folder (logs, not the
 # prefix); a failed end-to-end test says where its screenshot and files are.
+# Usage: scripts/test.sh            (no arguments)
 #   OCUTWIN_E2E_WORKERS   end-to-end workers (default: one per CPU, at least 2)
 set -uo pipefail
+usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+for arg in "$@"; do
+  case "$arg" in
+    -h | --help) usage; exit 0 ;;
+    *) echo "test.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
+  esac
+done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}

@@ -3,9 +3,11 @@
 # and stops every process it started, by process id, when the command ends, fails or is
 # interrupted. Two runs never share a display, a prefix or a wineserver.
 #
+# Usage:
 #   wine-harness.sh [--arch win32|win64] [--screen WxH] [--dir DIR] [--keep]
 #                   [--display-from-env] -- command args...
 #   wine-harness.sh [--arch win32|win64] --make-template DIR
+#   wine-harness.sh --help
 #
 # --display-from-env runs on the display in $DISPLAY (a user's desktop, for the demo) instead of
 # a private Xvfb; without a $DISPLAY it makes the private one as usual.
@@ -17,7 +19,8 @@
 # The command sees DISPLAY, WINEPREFIX, WINEARCH, WINEDEBUG and OCUTWIN_RUN_DIR (a scratch
 # folder of this run). It is not run through a shell. A run that fails keeps its folder (the
 # logs, what the command wrote there, the prefix's registry) but not the prefix's 600 MB;
-# --keep keeps everything.
+# --keep keeps everything. When a step of its own fails (a missing program, the prefix, Xvfb), it
+# says which and why, with the end of that step's log.
 set -euo pipefail
 
 arch=win32
@@ -34,8 +37,9 @@ while [ $# -gt 0 ]; do
     --keep) keep=1; shift ;;
     --display-from-env) use_env_display=1; shift ;;
     --make-template) template_out=$2; shift 2 ;;
+    -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
     --) shift; break ;;
-    *) echo "wine-harness: unknown option $1" >&2; exit 2 ;;
+    *) echo "wine-harness: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 [ $# -gt 0 ] || [ -n "$template_out" ] || { echo "wine-harness: no command" >&2; exit 2; }
@@ -58,9 +62,30 @@ wine_cmd=wine
 # Debian puts the 64-bit loader beside the 32-bit one, not on PATH.
 [ "$arch" = win64 ] && wine_cmd=$(command -v wine64 || echo /usr/lib/wine/wine64)
 
+# The step under way, and its log, for the message when it fails.
+step="starting"
+step_log=""
+begin_step() {
+  step=$1
+  step_log=${2:-}
+}
+report_failed_step() {
+  local rc=$1
+  if [ "$step" = "the command" ]; then
+    echo "wine-harness: the command exited with $rc" >&2
+    return
+  fi
+  echo "wine-harness: $step failed (exit $rc)" >&2
+  if [ -n "$step_log" ] && [ -s "$step_log" ]; then
+    echo "wine-harness: the end of $step_log:" >&2
+    tail -n 15 "$step_log" | sed 's/^/  /' >&2
+  fi
+}
+
 cleanup() {
   local rc=$?
   trap - EXIT INT TERM HUP
+  [ "$rc" -eq 0 ] || [ -z "$step" ] || report_failed_step "$rc"
   [ -z "$wineserver_pid" ] || stop_wineserver
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -84,6 +109,19 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM HUP
+
+# What the run needs, named before anything starts.
+need() {
+  command -v "$1" >/dev/null 2>&1 && return 0
+  echo "wine-harness: $1 is not installed ($2); scripts/install-deps.sh installs it" >&2
+  step=""
+  exit 127
+}
+begin_step "checking the programs it needs"
+need "$wine_cmd" "Wine, the $arch loader"
+need wineserver "Wine's server"
+need iconv "the registry settings are written with it"
+[ "$use_env_display" -eq 1 ] && [ -n "${DISPLAY:-}" ] || [ -n "$template_out" ] || need Xvfb "the private display"
 
 # The server runs in the foreground as a child of this script and for the whole run (-p), so
 # that a kill of this script's process tree (a test runner's timeout) ends it and with it every
@@ -130,7 +168,9 @@ stop_wineserver() {
 # every copy is the same whatever screen it runs on; its server ends with it.
 make_prefix() {
   mkdir -p "$WINEPREFIX"
+  begin_step "starting the wineserver" "$run_dir/wineserver.log"
   start_wineserver
+  begin_step "making the prefix (wineboot)" "$run_dir/wineboot.log"
   env -u DISPLAY "$wine_cmd" wineboot -i >"$run_dir/wineboot.log" 2>&1
   # Wine's own fonts (Marlett draws the caption buttons) are not always found in its data folder.
   if [ -d /usr/share/wine/fonts ]; then
@@ -147,7 +187,11 @@ Windows Registry Editor Version 5.00
 [HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]
 "ＭＳ Ｐゴシック"="IPAPGothic"
 "ＭＳ ゴシック"="IPAGothic"
+; The font Wine links the message font (Tahoma) to for the characters it lacks: error boxes
+; then show their Japanese text, not empty boxes.
+"MS UI Gothic"="IPAPGothic"
 REG
+  begin_step "writing the prefix's settings (regedit)"
   env -u DISPLAY "$wine_cmd" regedit /S "$(winepath -w "$run_dir/settings.reg" 2>/dev/null)" \
     >/dev/null 2>&1
   stop_wineserver
@@ -164,6 +208,7 @@ if [ "$use_env_display" -eq 1 ] && [ -n "${DISPLAY:-}" ]; then
   export DISPLAY
 else
   # A free display number, chosen by the server itself.
+  begin_step "starting Xvfb" "$run_dir/xvfb.log"
   exec {fd}>"$run_dir/display"
   Xvfb -displayfd "$fd" -screen 0 "${screen}x24" -nolisten tcp -noreset >"$run_dir/xvfb.log" 2>&1 &
   xvfb_pid=$!
@@ -173,13 +218,16 @@ fi
 template="${OCUTWIN_WINE_TEMPLATES:-}/$arch"
 if [ -n "${OCUTWIN_WINE_TEMPLATES:-}" ] && [ -f "$template/system.reg" ]; then
   # A copy keeps the template's update stamp, so Wine sees no reason to update the prefix.
+  begin_step "copying the prefix from $template"
   cp -a --reflink=auto "$template" "$WINEPREFIX"
 else
   make_prefix
 fi
+begin_step "starting the wineserver" "$run_dir/wineserver.log"
 start_wineserver
 
 if [ -n "$xvfb_pid" ]; then
+  begin_step "waiting for Xvfb's display" "$run_dir/xvfb.log"
   for _ in $(seq 1 100); do
     [ -s "$run_dir/display" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || { echo "wine-harness: Xvfb failed" >&2; cat "$run_dir/xvfb.log" >&2; exit 1; }
@@ -190,10 +238,12 @@ if [ -n "$xvfb_pid" ]; then
 fi
 
 # The RPC service up for out-of-process COM.
+begin_step "starting the RPC service" "$run_dir/rpcss.log"
 for _ in $(seq 1 30); do
   if "$wine_cmd" net start rpcss >>"$run_dir/rpcss.log" 2>&1; then break; fi
   grep -qi "already" "$run_dir/rpcss.log" && break
   sleep 0.5
 done
 
+begin_step "the command"
 "$@"
