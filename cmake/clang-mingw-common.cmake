@@ -1,6 +1,7 @@
 # Clang for a MinGW target, on the sysroot and C++ runtime of Debian's mingw-w64 GCC (posix
 # thread model). Clang 14 does not find that GCC's libstdc++ by itself (its folder is named
 # "12-posix", not a version), so the folders are named here. The including file sets triple.
+# Needs Debian's clang and lld.
 set(CMAKE_C_COMPILER clang)
 set(CMAKE_CXX_COMPILER clang++)
 set(CMAKE_C_COMPILER_TARGET ${triple})
@@ -16,7 +17,10 @@ list(GET gcc_dirs -1 gcc_dir)
 set(cxx_headers ${gcc_dir}/include/c++)
 set(CMAKE_CXX_FLAGS_INIT
   "-isystem ${cxx_headers} -isystem ${cxx_headers}/${triple} -isystem ${cxx_headers}/backward")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-L${gcc_dir}")
+# GCC's own crtbegin.o and crtend.o (found first through -B): they register the DWARF unwind
+# tables of 32-bit code with libgcc's unwinder. The mingw-w64 CRT's are empty stand-ins, and with
+# them every exception ends the program. LLVM's linker then links the result.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-B${gcc_dir} -L${gcc_dir} -fuse-ld=lld")
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

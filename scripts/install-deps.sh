@@ -12,7 +12,7 @@ for arg in "$@"; do
 done
 
 packages=(
-  cmake ninja-build make g++ clang libclang-rt-14-dev clang-format
+  cmake ninja-build make g++ clang lld libclang-rt-14-dev clang-format
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine32:i386 wine64 fonts-wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic

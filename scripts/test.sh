@@ -92,13 +92,15 @@ group native ctest --test-dir "$out/native" --output-on-failure -j "$cpus"
 [ -x scripts/run-fuzzers.sh ] && group fuzz bash scripts/run-fuzzers.sh
 group win64 ctest --test-dir "$out/win64" --output-on-failure -j "$cpus" -E '^e2e$'
 group win32 ctest --test-dir "$out/win32" --output-on-failure -j "$cpus" -E '^e2e$'
+# The same 32-bit programs built with clang: its exceptions and runtime work, not only its build.
+group clang ctest --test-dir "$out/win32-clang" --output-on-failure -j "$cpus" -E '^e2e$'
 # The downloads, from the exes the groups above test.
 group package bash scripts/package.sh --no-build
 wait
 rm -rf "$OCUTWIN_WINE_TEMPLATES"
 
 echo "== slowest test programs (the end-to-end tests' own list is above, after its results)"
-for name in native win32 win64; do
+for name in native win32 win64 clang; do
   [ -f "$logs/$name.log" ] || continue
   sed -nE "s/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) [.]* *(.*[^ ]) +([0-9.]+) sec\$/\3 $name \1 \2/p" "$logs/$name.log"
 done | sort -rn | head -n 8 | while read -r secs name test status; do
