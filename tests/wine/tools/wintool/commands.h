@@ -1,7 +1,7 @@
 // The commands, grouped by file: windows (find, wait-window, children, rect, client-origin,
-// foreground, focus, screen, hit), input (settext, post, send, place), msgbox, process
-// (resources, hrtext), launch, standin and caption-icon. Each returns the process exit code:
-// 0 done, 1 not found or refused.
+// foreground, focus, screen, hit), controls (edit-advances, text-extent), input (settext,
+// post, send, place), msgbox, process (resources, hrtext), launch, standin and caption-icon.
+// Each returns the process exit code: 0 done, 1 not found or refused.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,9 @@ int foregroundCommand(int argc, wchar_t** argv);
 int focusCommand(int argc, wchar_t** argv);
 int screenCommand(int argc, wchar_t** argv);
 int hitCommand(int argc, wchar_t** argv);
+
+int editAdvancesCommand(int argc, wchar_t** argv);
+int textExtentCommand(int argc, wchar_t** argv);
 
 int setTextCommand(int argc, wchar_t** argv);
 int postCommand(int argc, wchar_t** argv);

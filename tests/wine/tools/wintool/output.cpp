@@ -94,6 +94,14 @@ JsonLine& JsonLine::handle(const char* name, HWND value) {
     return number(name, static_cast<long long>(reinterpret_cast<ULONG_PTR>(value)));
 }
 
+JsonLine& JsonLine::numbers(const char* name, const std::vector<long long>& values) {
+    key(name);
+    body_ += "[";
+    for (size_t i = 0; i < values.size(); ++i) body_ += (i ? ", " : "") + std::to_string(values[i]);
+    body_ += "]";
+    return *this;
+}
+
 JsonLine& JsonLine::rect(const char* name, const RECT& r) {
     key(name);
     body_ += "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +

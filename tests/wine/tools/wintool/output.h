@@ -20,6 +20,7 @@ class JsonLine {
     JsonLine& flag(const char* key, bool value);
     JsonLine& handle(const char* key, HWND value);
     JsonLine& rect(const char* key, const RECT& value);
+    JsonLine& numbers(const char* key, const std::vector<long long>& values);
     // Writes the line and a newline to the standard output.
     void print();
 
