@@ -7,8 +7,6 @@ Wine does not override the first call's command as Windows does, so besides the 
 reads, from Wine's own trace of the program, which window the first ShowWindow of a top-level
 window went to and with what command."""
 
-import re
-
 import pytest
 
 from ocutwin_e2e import screen, wintool
@@ -16,18 +14,6 @@ from ocutwin_e2e.processes import wait_until
 
 SW_SHOWNORMAL, SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE = 1, 3, 7
 TRACE = {"WINEDEBUG": "trace+win"}
-SHOW_LINE = re.compile(r":trace:win:show_window hwnd=(0x[0-9a-f]+), cmd=(-?\d+)")
-
-
-def first_top_level_show(app):
-    """(hwnd, command) of the first ShowWindow on one of the program's top-level windows."""
-    top_level = {w["hwnd"] for w in wintool.find(pid=app.win_pid, hidden=True)}
-    with open(app.log_path, encoding="utf-8", errors="replace") as log:
-        for line in log:
-            m = SHOW_LINE.search(line)
-            if m and int(m.group(1), 16) in top_level:
-                return int(m.group(1), 16), int(m.group(2))
-    return None
 
 
 def assert_never_seen(window):
@@ -68,7 +54,7 @@ def test_startup_show_command_reaches_the_main_window(start_ocutwin, show, zoome
     application = app.application_window()
     assert front != application["hwnd"]
     assert_never_seen(application)
-    assert first_top_level_show(app) == (app.hwnd, show)
+    assert app.first_top_level_show() == (app.hwnd, show)
 
 
 @pytest.mark.parametrize("show", [SW_SHOWMAXIMIZED, SW_SHOWMINNOACTIVE],

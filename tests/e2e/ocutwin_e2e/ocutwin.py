@@ -1,5 +1,6 @@
 """The real ocutwin.exe as a test sees it: its process, main window and controls."""
 
+import re
 from pathlib import Path
 
 from . import paths, screen, wintool, xinput
@@ -7,6 +8,14 @@ from .processes import WineProcess, wait_until
 
 TITLE_END = "::Ocutwin"
 APPLICATION_CLASS = "OcutwinApplication"
+
+# Lines of Wine's window trace (WINEDEBUG=trace+win) in the program's log.
+_SHOW = re.compile(r":trace:win:show_window hwnd=(0x[0-9a-f]+), cmd=(-?\d+)")
+_CREATE = re.compile(r":trace:win:NtUserCreateWindowEx hwnd (0x[0-9a-f]+) cs (-?\d+),(-?\d+) "
+                     r"(-?\d+)x(-?\d+)")
+_PLACE = re.compile(r":trace:win:NtUserSetWindowPos hwnd (0x[0-9a-f]+), after \S+, "
+                    r"(-?\d+),(-?\d+) \((-?\d+)x(-?\d+)\), flags ([0-9a-f]+)")
+SWP_NOSIZE, SWP_NOMOVE = 0x1, 0x2
 
 
 def app_title(exe=None):
@@ -56,6 +65,38 @@ class Ocutwin:
 
     def rect(self):
         return tuple(self.window()["rect"])
+
+    def _trace(self):
+        with open(self.log_path, encoding="utf-8", errors="replace") as log:
+            return log.read().splitlines()
+
+    def first_top_level_show(self):
+        """(hwnd, command) of the first ShowWindow on one of the program's top-level windows,
+        from Wine's trace (start it with WINEDEBUG=trace+win)."""
+        top_level = {w["hwnd"] for w in wintool.find(pid=self.win_pid, hidden=True)}
+        for line in self._trace():
+            m = _SHOW.search(line)
+            if m and int(m.group(1), 16) in top_level:
+                return int(m.group(1), 16), int(m.group(2))
+        return None
+
+    def rect_at_first_show(self):
+        """(left, top, width, height) the main window had when it was first shown, followed
+        through its creation and every SetWindowPos before, from Wine's trace."""
+        rect = None
+        for line in self._trace():
+            if (m := _CREATE.search(line)) and int(m.group(1), 16) == self.hwnd:
+                rect = [int(v) for v in m.groups()[1:]]
+            elif (m := _PLACE.search(line)) and int(m.group(1), 16) == self.hwnd:
+                assert rect is not None, "placed before it was made"
+                x, y, w, h, flags = *map(int, m.groups()[1:5]), int(m.group(6), 16)
+                if not flags & SWP_NOMOVE:
+                    rect[0:2] = [x, y]
+                if not flags & SWP_NOSIZE:
+                    rect[2:4] = [w, h]
+            elif (m := _SHOW.search(line)) and int(m.group(1), 16) == self.hwnd:
+                return tuple(rect) if rect else None
+        return None
 
     def controls(self):
         return wintool.children(self.hwnd)
