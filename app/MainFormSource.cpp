@@ -35,6 +35,8 @@ TMainForm::TMainForm() : TForm("MainForm"), controller_(screen_, *this, *this, l
     controller_.setErrorDisplay([](std::exception_ptr error) { reportCallbackError(error); });
     closeWatch_ = std::make_unique<CloseGestureWatch>(
         handle(), [this] { return QuitBtn->handle(); }, [this] { close(); });
+    closeWatch_->eatStartClicks([this] { return StartStopButton->handle(); },
+                                [this] { return controller_.linking(); });
     link_.watchCallsWith(closeWatch_.get());
 
     // The first size is ours, at 96 pixels per inch: at any density the window shows what it

@@ -16,6 +16,12 @@ CloseGestureWatch::CloseGestureWatch(HWND form, std::function<HWND()> quitButton
                                      std::function<void()> onClose)
     : form_(form), quitButton_(std::move(quitButton)), onClose_(std::move(onClose)) {}
 
+void CloseGestureWatch::eatStartClicks(std::function<HWND()> startButton,
+                                       std::function<bool()> linking) {
+    startButton_ = std::move(startButton);
+    linking_ = std::move(linking);
+}
+
 CloseGestureWatch::~CloseGestureWatch() {
     depth_ = 0;
     end();
@@ -58,7 +64,16 @@ CloseGestureWatch::Target CloseGestureWatch::targetAt(POINT pt) const {
     return Target::None;
 }
 
-void CloseGestureWatch::onMouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
+bool CloseGestureWatch::onStartButton(POINT pt) const {
+    if (!startButton_ || !linking_ || !linking_()) return false;
+    const HWND start = startButton_();
+    return start && WindowFromPoint(pt) == start;
+}
+
+bool CloseGestureWatch::onMouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
+    const bool button =
+        message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK;
+    if (button && onStartButton(info.pt)) return true;
     if (message == WM_LBUTTONDOWN) {
         pressedOn_ = targetAt(info.pt);
     } else if (message == WM_LBUTTONUP) {
@@ -67,6 +82,7 @@ void CloseGestureWatch::onMouse(WPARAM message, const MSLLHOOKSTRUCT& info) {
         pressedOn_ = Target::None;
         if (pressed != Target::None && targetAt(info.pt) == pressed) report();
     }
+    return false;
 }
 
 void CloseGestureWatch::onKey(WPARAM message, const KBDLLHOOKSTRUCT& info) {
@@ -85,10 +101,7 @@ LRESULT CALLBACK CloseGestureWatch::mouseProc(int code, WPARAM wp, LPARAM lp) {
     if (code == HC_ACTION && gWatching) {
         CloseGestureWatch* watch = gWatching;
         const auto& info = *reinterpret_cast<const MSLLHOOKSTRUCT*>(lp);
-        guardCallback(0, [&] {
-            watch->onMouse(wp, info);
-            return 0;
-        });
+        if (guardCallback(false, [&] { return watch->onMouse(wp, info); })) return 1;
     }
     return CallNextHookEx(nullptr, code, wp, lp);
 }

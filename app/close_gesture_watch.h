@@ -3,7 +3,9 @@
 // (Wine's does). A server that never answers would then hold the program with no way out. So
 // for the length of each call, low-level mouse and keyboard hooks (which reach this thread as
 // sent messages) watch for the three ways of closing the window, a click on "Quit" or on the
-// close box and Alt+F4 over it, and report them at once.
+// close box and Alt+F4 over it, and report them at once. They also eat a click on "Start"
+// made while "Start" is linking: it is part of that press, and delivered after the linking it
+// would activate the window again after the user has raised the spreadsheet.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +19,8 @@ class CloseGestureWatch {
     // `form` is the main window, `quitButton` returns the "Quit" button's window (it may move
     // to a floating tool window). `onClose` runs on this thread, inside the call.
     CloseGestureWatch(HWND form, std::function<HWND()> quitButton, std::function<void()> onClose);
+    // Clicks on `startButton()` are eaten while `linking()` says so.
+    void eatStartClicks(std::function<HWND()> startButton, std::function<bool()> linking);
     ~CloseGestureWatch();
     CloseGestureWatch(const CloseGestureWatch&) = delete;
     CloseGestureWatch& operator=(const CloseGestureWatch&) = delete;
@@ -39,7 +43,9 @@ class CloseGestureWatch {
     void begin();
     void end() noexcept;
     Target targetAt(POINT pt) const;
-    void onMouse(WPARAM message, const MSLLHOOKSTRUCT& info);
+    // True when the event is eaten.
+    bool onMouse(WPARAM message, const MSLLHOOKSTRUCT& info);
+    bool onStartButton(POINT pt) const;
     void onKey(WPARAM message, const KBDLLHOOKSTRUCT& info);
     void report();
     static LRESULT CALLBACK mouseProc(int code, WPARAM wp, LPARAM lp);
@@ -48,6 +54,8 @@ class CloseGestureWatch {
     HWND form_;
     std::function<HWND()> quitButton_;
     std::function<void()> onClose_;
+    std::function<HWND()> startButton_;
+    std::function<bool()> linking_;
     int depth_ = 0;
     HHOOK mouse_ = nullptr;
     HHOOK keyboard_ = nullptr;

@@ -65,6 +65,8 @@ class ViewerController {
     const ViewerState& state() const noexcept { return state_; }
     // True while a handler is in progress (and so a call into the spreadsheet may be).
     bool busy() const noexcept { return depth_ > 0; }
+    // True while "Start" is linking (a click on "Start" now is part of that press).
+    bool linking() const noexcept { return linking_; }
 
   private:
     struct Deferred {

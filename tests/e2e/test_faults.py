@@ -256,3 +256,30 @@ def test_a_chart_answered_with_no_object_is_not_turned(start_standin, ocutwin, a
     assert len(standin.events("invoke")) == calls
     assert standin.angles() == {}
     assert ocutwin.process.alive()
+
+
+def test_start_clicked_again_while_it_links_with_a_slow_server(start_standin, ocutwin):
+    standin = start_standin(extra=["--delay-ms", "200"])
+    start = xinput.centre(ocutwin.button("Start")["rect"])
+    xinput.click(*start)
+    # The linking has begun (every call takes 400 ms: the name, then the call).
+    wait_until(lambda: standin.events("names"), 5.0, what="the linking under way")
+    for _ in range(3):
+        xinput.click(*start)
+        time.sleep(0.1)
+    standin.raise_window()
+    flows.park_pointer()
+    # Those clicks were that press: one linking, the set-up of the window raised meanwhile,
+    # which stays in front.
+    ocutwin.wait_size(*flows.expected_window_size(standin.window_rect), timeout=20)
+    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
+    sheets = [f for _, f in standin.events("invoke") if f["member"] == "ActiveSheet"]
+    assert len(sheets) == 1
+    assert (wintool.foreground() or {}).get("hwnd") == standin.hwnd
+    assert ocutwin.msgbox() is None
+
+    # A click once the linking has ended is a press of its own.
+    ocutwin.click_button("Start")
+    wait_until(lambda: len([f for _, f in standin.events("invoke")
+                            if f["member"] == "ActiveSheet"]) == 2, 10.0,
+               what="a second linking")
