@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "exceptions.h"
+#include "text_convert.h"
 
 namespace standin {
 
@@ -52,12 +53,32 @@ void removeLeftovers(HKEY root, const std::wstring& classes, const std::wstring&
     RegDeleteTreeW(root, (classes + L"\\CLSID\\" + clsid).c_str());
 }
 
+// The class name may belong to the real application: its registration is never written over,
+// since a stand-in that is killed could not put it back.
+void refuseAnotherProgramsName(HKEY root, const std::wstring& classes, const std::wstring& progId,
+                               const std::wstring& clsid) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(root, (classes + L"\\" + progId + L"\\CLSID").c_str(), 0, KEY_QUERY_VALUE,
+                      &key) != ERROR_SUCCESS) {
+        return;
+    }
+    const auto named = defaultValue(key);
+    RegCloseKey(key);
+    if (named && _wcsicmp(named->c_str(), clsid.c_str()) != 0) {
+        throw ocutwin::Exception("the class name is registered to another program (" +
+                                 toUtf8(*named) + "); the stand-in does not replace it");
+    }
+}
+
 }  // namespace
 
 ProgIdRegistration::ProgIdRegistration(const std::wstring& progId, const CLSID& classId,
                                        const std::wstring& description) {
     const std::wstring classes = L"Software\\Classes";
     const std::wstring clsid = classIdText(classId);
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        refuseAnotherProgramsName(root, classes, progId, clsid);
+    }
     bool anyRoot = false;
     for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
         removeLeftovers(root, classes, progId, clsid);

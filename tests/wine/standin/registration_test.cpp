@@ -1,9 +1,10 @@
 // The class-name registration: there while the stand-in runs with --register, gone however it
-// leaves, never written without --register, and an earlier registration put back as it was.
+// leaves, never written without --register, and never written over another program's.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "dispatch_client.h"
@@ -124,27 +125,30 @@ TEST_F(Registration, IsNotWrittenWithoutTheOption) {
     EXPECT_TRUE(app);
 }
 
-TEST_F(Registration, PutsAnEarlierRegistrationBackAsItWas) {
-    const std::wstring earlier = L"{11111111-2222-3333-4444-555555555555}";
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, (kProgIdKey + L"\\CLSID").c_str(), 0, nullptr, 0,
-                              KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(earlier.c_str()),
-                   static_cast<DWORD>((earlier.size() + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-    {
-        StandinProcess standin;
-        const auto id = classOfProgId();
-        ASSERT_TRUE(id.has_value());
-        EXPECT_TRUE(IsEqualCLSID(*id, kStandinClassId));
+// The class name registered to another program (the real application, say) is left alone: the
+// stand-in refuses to start rather than write over it, since a stand-in that was killed could
+// never put it back, and the next one would remove it as its own leftover.
+TEST_F(Registration, RefusesToReplaceAnotherProgramsRegistration) {
+    const std::wstring other = L"{11111111-2222-3333-4444-555555555555}";
+    for (const HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        SCOPED_TRACE(root == HKEY_CURRENT_USER ? "per user" : "per machine");
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(root, (kProgIdKey + L"\\CLSID").c_str(), 0, nullptr, 0, KEY_WRITE,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(other.c_str()),
+                       static_cast<DWORD>((other.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+
+        EXPECT_THROW(StandinProcess{}, std::runtime_error);
+        EXPECT_EQ(defaultValue(root, kProgIdKey + L"\\CLSID"), other);
+        EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kClassKey));
+        EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, kClassKey));
+
+        RegDeleteKeyW(root, (kProgIdKey + L"\\CLSID").c_str());
+        RegDeleteKeyW(root, kProgIdKey.c_str());
+        expectNothingRegistered();
     }
-    EXPECT_EQ(defaultValue(HKEY_LOCAL_MACHINE, kProgIdKey + L"\\CLSID"), earlier);
-    EXPECT_FALSE(keyExists(HKEY_CURRENT_USER, kProgIdKey));
-    EXPECT_FALSE(keyExists(HKEY_LOCAL_MACHINE, kClassKey));
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, (kProgIdKey + L"\\CLSID").c_str());
-    RegDeleteKeyW(HKEY_LOCAL_MACHINE, kProgIdKey.c_str());
-    expectNothingRegistered();
 }
 
 }  // namespace
