@@ -1,6 +1,6 @@
 // Commands a test sends at run time (WM_COPYDATA, UTF-8 text): raise, refuse-puts on|off,
 // delay-ms N, set CHART ROTATION ELEVATION, read CHART:PROP=VALUE, read clear, hang MEMBER,
-// go-on, report, quit.
+// go-on, raise-on MEMBER, report, quit.
 #pragma once
 
 #include <string_view>

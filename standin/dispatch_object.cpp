@@ -137,6 +137,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DIS
     return guarded([&]() -> HRESULT {
         delay();
         const Member* member = findMember(id);
+        if (member) raiseIfAsked(*member);
         if (member) hangIfAsked(*member);
         HRESULT hr;
         if (iid != IID_NULL) {
@@ -218,6 +219,12 @@ void DispatchObject::logInvoke(DISPID id, const Member* member, WORD flags, LCID
 
 std::string DispatchObject::label() const {
     return std::string(kindName(kind_)) + "#" + std::to_string(serial_);
+}
+
+void DispatchObject::raiseIfAsked(const Member& member) const {
+    if (!context().sheet.takeRaise(member.name)) return;
+    context().log.line("raise member=" + toUtf8(member.name));
+    context().sheet.raiseWindow();
 }
 
 void DispatchObject::hangIfAsked(const Member& member) const {

@@ -78,6 +78,8 @@ class DispatchObject : public IDispatch {
                          VARIANT* result, EXCEPINFO* exception, UINT* argError);
     // Hangs, handling messages, while the sheet says this call is to hang.
     void hangIfAsked(const Member& member) const;
+    // Brings the window to the front first when the sheet says this call is to.
+    void raiseIfAsked(const Member& member) const;
     void logInvoke(DISPID id, const Member* member, WORD flags, LCID lcid, const DISPPARAMS* params,
                    HRESULT hr) const;
     std::string label() const;

@@ -68,6 +68,7 @@ int run(HINSTANCE instance, const standin::Options& options) {
     const BusyFilter busy(*context);
     ChartWindow window(instance, options, *context);
     context->sheet.setChangeListener([&window] { window.invalidateCharts(); });
+    context->sheet.setRaiseListener([&window] { window.raise(); });
     int exitCode = 0;
     {
         const ConsoleStop consoleStop(window.handle());
@@ -83,6 +84,7 @@ int run(HINSTANCE instance, const standin::Options& options) {
         context->log.line("exit objects=" + std::to_string(context->live.count()));
     }
     context->sheet.setChangeListener(nullptr);
+    context->sheet.setRaiseListener(nullptr);
     return exitCode;
 }
 

@@ -42,4 +42,10 @@ bool SheetState::takeHang(const wchar_t* member) {
     return true;
 }
 
+bool SheetState::takeRaise(const wchar_t* member) {
+    if (raiseOn_.empty() || raiseOn_ != member) return false;
+    raiseOn_.clear();
+    return true;
+}
+
 }  // namespace standin

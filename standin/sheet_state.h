@@ -67,8 +67,19 @@ class SheetState {
         hangIn_.clear();
     }
 
+    // The next call of `member` first brings the window to the front, as a user raises the
+    // spreadsheet while the client's call is under way; a later raiseOn() replaces an earlier one.
+    void raiseOn(std::wstring member) { raiseOn_ = std::move(member); }
+    // True, once, for the call that is to raise the window.
+    bool takeRaise(const wchar_t* member);
+
     // Called after every change of an angle (the window invalidates its charts from it).
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // Called for the call that takeRaise() picked (the window raises itself from it).
+    void setRaiseListener(std::function<void()> listener) { raiser_ = std::move(listener); }
+    void raiseWindow() const {
+        if (raiser_) raiser_();
+    }
 
   private:
     std::vector<ChartAngles> charts_;
@@ -80,7 +91,9 @@ class SheetState {
     std::vector<NoChartAnswer> noCharts_;
     std::wstring hangIn_;
     bool hanging_ = false;
+    std::wstring raiseOn_;
     std::function<void()> listener_;
+    std::function<void()> raiser_;
 };
 
 }  // namespace standin

@@ -6,6 +6,7 @@ import time
 
 from . import anaglyph, screen, wintool, xinput
 from .ocutwin import Ocutwin
+from .processes import wait_until
 from .standin import Standin
 
 START_DELAY = 3.0
@@ -21,14 +22,23 @@ def expected_window_size(standin_rect):
 
 
 def press_start_and_raise(app, standin):
-    """Clicks Start, checks that no error box came up, brings the stand-in to the front and
-    returns the time of the click."""
+    """Clicks Start and has the stand-in come to the front while Start links, as a user raises
+    the spreadsheet just after the click; checks that no error box came up and returns the time
+    of the click. The stand-in raises itself inside the link's "ActiveSheet" get, before the
+    start delay is armed, so a slow machine cannot make the raise miss the set-up."""
+    assert standin.command("raise-on", "ActiveSheet")
     app.click_button("Start")
     clicked = time.monotonic()
+
+    def raised():
+        return any(f.get("member") == "ActiveSheet" for _, f in standin.events("raise"))
+
+    wait_until(lambda: raised() or app.msgbox() is not None, 10.0,
+               what="Start's link at the stand-in's ActiveSheet")
     box = app.msgbox(wait=0.3)
     assert box is None, f"Start showed an error box: {box}"
-    standin.raise_window()
-    assert time.monotonic() - clicked < START_DELAY, "the stand-in came up too late"
+    wait_until(lambda: (wintool.foreground() or {}).get("hwnd") == standin.hwnd, 5.0,
+               what="the stand-in in front")
     park_pointer()
     return clicked
 

@@ -210,6 +210,45 @@ TEST(Raise, BringsTheWindowToTheFront) {
     DestroyWindow(other);
 }
 
+// "raise-on" raises the window inside the named call, once: a user bringing the spreadsheet
+// forward while the client's call is under way.
+TEST(Raise, OnTheNamedCallOnceBeforeItIsAnswered) {
+    Apartment apartment;
+    StandinProcess standin;
+    const auto app = attachApplication();
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = plainProcedure;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"StandinRaiseOnTestWindow";
+    RegisterClassW(&wc);
+    const HWND other = CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 0,
+                                       200, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(other);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(foregroundSettlesOn(other));
+
+    const auto chart = chartOf(app.get(), 1);
+    ASSERT_TRUE(standin.command("raise-on activesheet"));
+    EXPECT_EQ(get(chart.get(), L"Rotation").hr, S_OK);
+    EXPECT_TRUE(foregroundSettlesOn(other)) << "raised by a call of another member";
+
+    EXPECT_EQ(get(app.get(), L"ActiveSheet").hr, S_OK);
+    EXPECT_TRUE(foregroundSettlesOn(standin.window()));
+    const auto lines = standin.logLines();
+    const auto raised = std::find(lines.begin(), lines.end(), "raise member=ActiveSheet");
+    ASSERT_NE(raised, lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "raise member=ActiveSheet"), 1);
+    EXPECT_TRUE(std::any_of(raised, lines.end(), [](const std::string& l) {
+        return l.rfind("invoke ", 0) == 0 && l.find("member=ActiveSheet") != std::string::npos;
+    })) << "the raise comes before the call's answer";
+
+    SetForegroundWindow(other);
+    ASSERT_TRUE(foregroundSettlesOn(other));
+    EXPECT_EQ(get(app.get(), L"ActiveSheet").hr, S_OK);
+    EXPECT_TRUE(foregroundSettlesOn(other)) << "raised a second time";
+    DestroyWindow(other);
+}
+
 TEST(Leaving, QuitEndsTheProcessCleanly) {
     StandinProcess standin;
     EXPECT_TRUE(standin.command("quit"));
