@@ -33,8 +33,9 @@ def press_start_and_raise(app, standin):
     def raised():
         return any(f.get("member") == "ActiveSheet" for _, f in standin.events("raise"))
 
-    wait_until(lambda: raised() or app.msgbox() is not None, 10.0,
-               what="Start's link at the stand-in's ActiveSheet")
+    # Only the log is read while waiting: a slow wintool in this loop could let the start delay
+    # pass, and a set-up's own box would then pass for Start's.
+    wait_until(raised, 10.0, what="Start's link at the stand-in's ActiveSheet")
     box = app.msgbox(wait=0.3)
     assert box is None, f"Start showed an error box: {box}"
     wait_until(lambda: (wintool.foreground() or {}).get("hwnd") == standin.hwnd, 5.0,
