@@ -182,10 +182,7 @@ def test_a_minimised_window_in_front_at_set_up(standin, ocutwin):
 
 
 def press_and_raise(app, standin):
-    app.click_button("Start")
-    assert app.msgbox(wait=0.3) is None
-    standin.raise_window()
-    flows.park_pointer()
+    flows.press_start_and_raise(app, standin)
 
 
 def test_a_window_partly_off_screen_at_set_up(start_standin, ocutwin):
