@@ -53,6 +53,7 @@ else
 fi
 xvfb_pid=""
 wineserver_pid=""
+watcher_pid=""
 export WINEPREFIX="$run_dir/prefix"
 export WINEARCH="$arch"
 export WINEDEBUG="${WINEDEBUG:--all}"
@@ -123,24 +124,51 @@ need wineserver "Wine's server"
 need iconv "the registry settings are written with it"
 [ "$use_env_display" -eq 1 ] && [ -n "${DISPLAY:-}" ] || [ -n "$template_out" ] || need Xvfb "the private display"
 
-# The server runs in the foreground as a child of this script and for the whole run (-p), so
-# that a kill of this script's process tree (a test runner's timeout) ends it and with it every
-# Wine process of the prefix.
+# A test runner's timeout (ctest's) kills this script and every process below it at once, with
+# no trap run; the Wine processes of the prefix would outlive their server there. So the server
+# runs outside this script's process tree, for the whole run (-p), and so does a watcher that,
+# should this script vanish, ends the server and with it every Wine process of the prefix, stops
+# Xvfb and removes the prefix.
 start_wineserver() {
-  wineserver -f -p >>"$run_dir/wineserver.log" 2>&1 &
-  wineserver_pid=$!
+  (setsid wineserver -f -p </dev/null >>"$run_dir/wineserver.log" 2>&1 & echo $! >"$run_dir/wineserver.pid")
+  wineserver_pid=$(cat "$run_dir/wineserver.pid")
+  (setsid bash -c "$watcher_script" wine-harness-watch "$$" "$wineserver_pid" "$xvfb_pid" \
+    "$WINEPREFIX" </dev/null >/dev/null 2>&1 & echo $! >"$run_dir/watcher.pid")
+  watcher_pid=$(cat "$run_dir/watcher.pid")
   # A client that comes before the server's socket finds a half-made server folder and gives up.
   local socket
   for _ in $(seq 1 200); do
     socket="$(server_dir)/socket"
     [ -S "$socket" ] && return 0
-    kill -0 "$wineserver_pid" 2>/dev/null || break
+    alive "$wineserver_pid" || break
     sleep 0.05
   done
   echo "wine-harness: the wineserver did not come up (no $socket)" >&2
   cat "$run_dir/wineserver.log" >&2
   exit 1
 }
+
+# True while the process runs (a zombie no longer does).
+alive() {
+  local state
+  state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+watcher_script='
+alive() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1; [ -n "$s" ] && [ "${s#Z}" = "$s" ]; }
+harness=$1 server=$2 xvfb=$3 prefix=$4
+while alive "$harness"; do sleep 0.5; done
+if alive "$server"; then
+  WINEPREFIX=$prefix wineserver -k
+  for _ in $(seq 1 300); do alive "$server" || break; sleep 0.1; done
+  ! alive "$server" || kill -KILL "$server"
+fi
+[ -z "$xvfb" ] || ! alive "$xvfb" || kill "$xvfb"
+own=$(cat "$prefix/wineserver")
+case "$own" in wine-?*) rm -rf "/tmp/$own" ;; esac
+rm -rf "$prefix"
+'
 
 # Where the server of this prefix keeps its socket: Debian's Wine names a private folder under
 # /tmp in the prefix's "wineserver" file, upstream's uses /tmp/.wine-<uid>.
@@ -153,14 +181,30 @@ server_dir() {
 
 # Ends every Wine process of the prefix; the server writes the registry to it as it ends.
 stop_wineserver() {
+  kill "$watcher_pid" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
-  wait "$wineserver_pid" 2>/dev/null || true
+  for _ in $(seq 1 300); do alive "$wineserver_pid" || break; sleep 0.1; done
+  ! alive "$wineserver_pid" || kill -KILL "$wineserver_pid" 2>/dev/null || true
   wineserver_pid=""
   # The folder the server named for itself (Debian's Wine) goes with it.
   local own
   own=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
   case "$own" in wine-?*) rm -rf "/tmp/${own:?}" ;; esac
   rm -f "$WINEPREFIX/wineserver"
+}
+
+# A copy of a template prefix. Wine's own program files, 570 of its 600 MB, lie in the system
+# folders and nothing writes to them while Wine runs: those are hard links. The rest (registry,
+# profile, fonts, 23 MB) is copied. A whole copy cost 1 s alone, 5.6 s for eight at once on a
+# busy disk and 32 s to remove again; this one 2.5 s for eight, removed in as long. The copy keeps
+# the update stamp, so Wine sees no reason to update the prefix.
+copy_prefix() {
+  local from=$1 to=$2 f
+  cp -al "$from" "$to"
+  while IFS= read -r -d '' f; do
+    cp -a --reflink=auto --remove-destination "$from/${f#"$to"/}" "$f"
+  done < <(find "$to" -type f ! -path "$to/drive_c/windows/system32/*" \
+             ! -path "$to/drive_c/windows/syswow64/*" ! -path "$to/drive_c/windows/winsxs/*" -print0)
 }
 
 # A fresh prefix: made quietly, no window decorations from a window manager we do not have,
@@ -217,9 +261,8 @@ fi
 
 template="${OCUTWIN_WINE_TEMPLATES:-}/$arch"
 if [ -n "${OCUTWIN_WINE_TEMPLATES:-}" ] && [ -f "$template/system.reg" ]; then
-  # A copy keeps the template's update stamp, so Wine sees no reason to update the prefix.
   begin_step "copying the prefix from $template"
-  cp -a --reflink=auto "$template" "$WINEPREFIX"
+  copy_prefix "$template" "$WINEPREFIX"
 else
   make_prefix
 fi
