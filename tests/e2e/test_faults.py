@@ -117,8 +117,8 @@ def test_start_pressed_twenty_times_runs_the_set_up_three_seconds_after_the_firs
         ocutwin, standin):
     start = xinput.centre(ocutwin.button("Start")["rect"])
     first = time.monotonic()
-    # In one go, 80 ms apart: twenty separate clicks take longer than the start delay on a busy
-    # machine, and the stand-in would come up after the set-up.
+    # One xdotool for all twenty, 80 ms apart: twenty of them take longer than the start delay
+    # on a busy machine, and the stand-in would come up after the set-up.
     xinput.click(*start, repeat=20)
     last = time.monotonic()
     standin.raise_window()

@@ -35,9 +35,8 @@ def release_all():
 
 
 def click(x, y, button=LEFT, repeat=1):
-    # One xdotool for the move and every click: on a busy machine each process start costs more
-    # than the clicks themselves, and some tests must be done within the start delay.
-    _xdotool("mousemove", int(x), int(y), "click", "--repeat", repeat, "--delay", 80, button)
+    move(x, y)
+    _xdotool("click", "--repeat", repeat, "--delay", 80, button)
 
 
 def key(*keys):
