@@ -80,7 +80,10 @@ def test_the_server_killed_while_the_refresh_runs_then_started_again(
     assert ocutwin.process.alive()
     assert ocutwin.msgbox() is None
 
-    again = start_standin()
+    # A window of another size, so that the wait sees this set-up resize Ocutwin: with the same
+    # size it would return at once, and the drag below would bring Ocutwin to the front before
+    # the set-up, which would then capture Ocutwin itself.
+    again = start_standin(window=(0, 0, 600, 360))
     flows.start_anaglyph(ocutwin, again)
     assert flows.wait_preview_matches(ocutwin, again, 30)[0] == 0
     assert drag_step(ocutwin, again), "the new server's charts were not turned"
