@@ -122,6 +122,8 @@ begin_step "checking the programs it needs"
 need "$wine_cmd" "Wine, the $arch loader"
 need wineserver "Wine's server"
 need iconv "the registry settings are written with it"
+need setsid "the wineserver and its watcher run outside this script's process tree"
+need ps "the watcher tells a live process from an ended one"
 [ "$use_env_display" -eq 1 ] && [ -n "${DISPLAY:-}" ] || [ -n "$template_out" ] || need Xvfb "the private display"
 
 # A test runner's timeout (ctest's) kills this script and every process below it at once, with

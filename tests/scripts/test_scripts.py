@@ -63,7 +63,8 @@ def fake_bin(tmp_path, programs):
     bin_dir = tmp_path / "bin"
     bin_dir.mkdir()
     for tool in ("bash", "sh", "mkdir", "mktemp", "rm", "sed", "tail", "cat", "dirname", "iconv",
-                 "printf", "seq", "sleep", "stat", "id", "head", "cp", "mv", "kill", "env"):
+                 "printf", "seq", "sleep", "stat", "id", "head", "cp", "mv", "kill", "env",
+                 "setsid", "ps", "find"):
         found = shutil.which(tool)
         if found:
             (bin_dir / tool).symlink_to(found)
