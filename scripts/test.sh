@@ -37,11 +37,13 @@ rm -rf "$logs"
 mkdir -p "$logs"
 
 # Every group is a job of its own process group, so that an interrupt reaches all it started.
+# They get TERM, not INT: a script started in the background has INT ignored, and so would they,
+# while every harness run below stops what it started on TERM.
 set -m
 jobs_started=()
 stop_jobs() {
   trap - INT TERM HUP
-  for pid in "${jobs_started[@]}"; do kill -INT -- "-$pid" 2>/dev/null || true; done
+  for pid in "${jobs_started[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
   wait
   rm -rf "$OCUTWIN_WINE_TEMPLATES"
   exit 130

@@ -105,6 +105,8 @@ cleanup() {
     fi
     echo "wine-harness: run folder kept: $run_dir" >&2
   fi
+  # Last: should this script be killed while it cleans up, the watcher finishes the job.
+  [ -z "$watcher_pid" ] || kill "$watcher_pid" 2>/dev/null || true
   exit "$rc"
 }
 trap cleanup EXIT
@@ -134,6 +136,8 @@ need ps "the watcher tells a live process from an ended one"
 start_wineserver() {
   (setsid wineserver -f -p </dev/null >>"$run_dir/wineserver.log" 2>&1 & echo $! >"$run_dir/wineserver.pid")
   wineserver_pid=$(cat "$run_dir/wineserver.pid")
+  # The watcher of the server before (the one that made the prefix) has nothing left to watch.
+  [ -z "$watcher_pid" ] || kill "$watcher_pid" 2>/dev/null || true
   (setsid bash -c "$watcher_script" wine-harness-watch "$$" "$wineserver_pid" "$xvfb_pid" \
     "$WINEPREFIX" </dev/null >/dev/null 2>&1 & echo $! >"$run_dir/watcher.pid")
   watcher_pid=$(cat "$run_dir/watcher.pid")
@@ -183,7 +187,6 @@ server_dir() {
 
 # Ends every Wine process of the prefix; the server writes the registry to it as it ends.
 stop_wineserver() {
-  kill "$watcher_pid" 2>/dev/null || true
   wineserver -k >/dev/null 2>&1 || true
   for _ in $(seq 1 300); do alive "$wineserver_pid" || break; sleep 0.1; done
   ! alive "$wineserver_pid" || kill -KILL "$wineserver_pid" 2>/dev/null || true
