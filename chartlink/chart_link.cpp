@@ -25,7 +25,7 @@ DISPID memberId(IDispatch& dispatch, const std::string& name) {
 void invoke(const OleVariant& object, const std::string& name, WORD flags, DISPPARAMS& params,
             VARIANT* result) {
     const ComPtr<IDispatch> dispatch = dispatchOf(object.get());
-    const DISPID id = memberId(*dispatch.get(), name);
+    const DISPID id = memberId(*dispatch.Get(), name);
     ExcepInfo exception;
     UINT argumentError = 0;
     const HRESULT hr = dispatch->Invoke(id, IID_NULL, callLocale, flags, &params, result,
@@ -48,9 +48,9 @@ OleVariant ChartLink::attach(const std::string& className) {
     CLSID classId{};
     checkOle(CLSIDFromProgID(wide.c_str(), &classId));
     ComPtr<IUnknown> active;
-    checkOle(GetActiveObject(classId, nullptr, active.put()));
+    checkOle(GetActiveObject(classId, nullptr, active.ReleaseAndGetAddressOf()));
     ComPtr<IDispatch> dispatch;
-    checkOle(active->QueryInterface(IID_IDispatch, dispatch.putVoid()));
+    checkOle(active->QueryInterface(IID_PPV_ARGS(dispatch.ReleaseAndGetAddressOf())));
     return OleVariant(std::move(dispatch));
 }
 

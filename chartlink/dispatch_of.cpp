@@ -13,13 +13,13 @@ namespace {
 
 ComPtr<IDispatch> dispatchFrom(IDispatch* dispatch, VARTYPE vt) {
     if (!dispatch) throwNoObject(vt);
-    return ComPtr<IDispatch>::share(dispatch);
+    return ComPtr<IDispatch>(dispatch);
 }
 
 ComPtr<IDispatch> dispatchFrom(IUnknown* unknown, VARTYPE vt) {
     if (!unknown) throwNoObject(vt);
     ComPtr<IDispatch> dispatch;
-    checkOle(unknown->QueryInterface(IID_IDispatch, dispatch.putVoid()));
+    checkOle(unknown->QueryInterface(IID_PPV_ARGS(dispatch.ReleaseAndGetAddressOf())));
     if (!dispatch) throwNoObject(vt);
     return dispatch;
 }

@@ -29,7 +29,7 @@ ComPtr<IDispatch> makeApplication(std::shared_ptr<ServerContext> context) {
 void returnObject(VARIANT* result, ComPtr<IDispatch> object) {
     if (!result) return;
     V_VT(result) = VT_DISPATCH;
-    V_DISPATCH(result) = object.detach();
+    V_DISPATCH(result) = object.Detach();
 }
 
 }  // namespace standin

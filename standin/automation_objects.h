@@ -12,6 +12,8 @@
 
 namespace standin {
 
+using ocutwin::ComPtr;
+
 ComPtr<IDispatch> makeApplication(std::shared_ptr<ServerContext> context);
 ComPtr<IDispatch> makeWorksheet(std::shared_ptr<ServerContext> context);
 // `chart` is 1-based and exists on the sheet.

@@ -18,7 +18,7 @@ class CallLog {
     void line(std::string_view text) const;
 
   private:
-    UniqueHandle file_;
+    ocutwin::UniqueHandle file_;
 };
 
 }  // namespace standin

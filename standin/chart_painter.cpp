@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "gdi_objects.h"
+#include "gdi_handles.h"
 #include "projection.h"
 
 namespace standin {
@@ -203,7 +203,7 @@ class ChartDrawing {
 
 void paintChart(HDC dc, const RECT& area, ChartAngles angles) {
     if (area.right <= area.left || area.bottom <= area.top) return;
-    SavedDcState state(dc);
+    const ocutwin::SavedDcState state(dc);
     IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
     SelectObject(dc, GetStockObject(DC_BRUSH));
     SelectObject(dc, GetStockObject(DC_PEN));
@@ -211,18 +211,18 @@ void paintChart(HDC dc, const RECT& area, ChartAngles angles) {
 }
 
 void paintSheet(HDC dc, const RECT& client, const std::vector<ChartAngles>& charts) {
-    GdiObject background(CreateSolidBrush(RGB(250, 250, 246)));
-    FillRect(dc, &client, static_cast<HBRUSH>(background.get()));
+    const ocutwin::BrushHandle background(CreateSolidBrush(RGB(250, 250, 246)));
+    FillRect(dc, &client, background.get());
     if (charts.empty()) return;
     const int columns = static_cast<int>(charts.size());
     const int width = client.right - client.left;
-    GdiObject frame(CreateSolidBrush(kChartFrame));
+    const ocutwin::BrushHandle frame(CreateSolidBrush(kChartFrame));
     for (int i = 0; i < columns; ++i) {
         const RECT column{client.left + width * i / columns, client.top,
                           client.left + width * (i + 1) / columns, client.bottom};
         const RECT area{column.left + 4, column.top + 4, column.right - 4, column.bottom - 4};
         paintChart(dc, area, charts[static_cast<size_t>(i)]);
-        FrameRect(dc, &area, static_cast<HBRUSH>(frame.get()));
+        FrameRect(dc, &area, frame.get());
     }
 }
 

@@ -5,7 +5,7 @@
 
 #include "chart_painter.h"
 #include "exceptions.h"
-#include "gdi_objects.h"
+#include "gdi_handles.h"
 
 namespace standin {
 
@@ -140,10 +140,10 @@ void ChartWindow::onPaint() {
     if (const int ms = context_.sheet.paintMs(); ms > 0) Sleep(static_cast<DWORD>(ms));
     // Drawn off screen and copied in one go, so no half-drawn chart ever shows.
     {
-        MemoryDc memory(dc);
-        GdiObject bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+        const auto memory = ocutwin::MemoryDc::compatibleWith(dc);
+        const ocutwin::BitmapHandle bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
         if (memory.get() && bitmap.get()) {
-            Selection selected(memory.get(), bitmap.get());
+            const ocutwin::Selection selected(memory.get(), bitmap.get());
             paintSheet(memory.get(), client, context_.sheet.allAngles());
             BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
         }

@@ -5,9 +5,9 @@
 #include <new>
 #include <string>
 
-#include "text_convert.h"
+#include "ole_variant.h"
+#include "utf16.h"
 #include "variant_text.h"
-#include "variant_value.h"
 
 namespace standin {
 
@@ -123,7 +123,8 @@ HRESULT DispatchObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, L
             }
         }
         if (names) {
-            for (UINT i = 0; i < count; ++i) given.push_back(names[i] ? toUtf8(names[i]) : "");
+            for (UINT i = 0; i < count; ++i)
+                given.push_back(names[i] ? ocutwin::wideToUtf8(names[i]) : "");
         }
         context().log.line("names obj=" + label() + " names=" + joined(given) +
                            " count=" + std::to_string(count) + " lcid=" + std::to_string(lcid) +
@@ -181,13 +182,13 @@ HRESULT DispatchObject::put(const Member&, const VARIANT&, EXCEPINFO*, UINT*) {
 }
 
 HRESULT DispatchObject::intArgument(const VARIANT& arg, UINT position, int& out, UINT* argError) {
-    Variant converted;
-    const HRESULT hr = VariantChangeType(converted.get(), const_cast<VARIANT*>(&arg), 0, VT_I4);
+    ocutwin::OleVariant converted;
+    const HRESULT hr = VariantChangeType(converted.put(), const_cast<VARIANT*>(&arg), 0, VT_I4);
     if (FAILED(hr)) {
         if (argError) *argError = position;
         return hr;
     }
-    out = V_I4(converted.get());
+    out = V_I4(&converted.get());
     return S_OK;
 }
 
@@ -210,11 +211,12 @@ void DispatchObject::logInvoke(DISPID id, const Member* member, WORD flags, LCID
             named.push_back(std::to_string(params->rgdispidNamedArgs[i]));
         }
     }
-    context().log.line("invoke obj=" + label() + " dispid=" + std::to_string(id) +
-                       " member=" + (member ? toUtf8(member->name) : std::string("?")) +
-                       " flags=" + std::to_string(flags) + " lcid=" + std::to_string(lcid) +
-                       " argc=" + std::to_string(params ? params->cArgs : 0) + " args=" +
-                       joined(args) + " named=" + joined(named) + " hr=" + formatHresult(hr));
+    context().log.line(
+        "invoke obj=" + label() + " dispid=" + std::to_string(id) +
+        " member=" + (member ? ocutwin::wideToUtf8(member->name) : std::string("?")) +
+        " flags=" + std::to_string(flags) + " lcid=" + std::to_string(lcid) +
+        " argc=" + std::to_string(params ? params->cArgs : 0) + " args=" + joined(args) +
+        " named=" + joined(named) + " hr=" + formatHresult(hr));
 }
 
 std::string DispatchObject::label() const {
@@ -229,7 +231,7 @@ void DispatchObject::raiseIfAsked(const Member& member) const {
 
 void DispatchObject::hangIfAsked(const Member& member) const {
     if (!context().sheet.takeHang(member.name)) return;
-    context().log.line("hang member=" + toUtf8(member.name));
+    context().log.line("hang member=" + ocutwin::wideToUtf8(member.name));
     // Messages go on meanwhile, so that "go-on" (and "quit") can arrive. Commands come as sent
     // messages, which a GetMessage would handle without returning: peek instead.
     MSG msg{};
@@ -245,7 +247,7 @@ void DispatchObject::hangIfAsked(const Member& member) const {
             DispatchMessageW(&msg);
         }
     }
-    context().log.line("go-on member=" + toUtf8(member.name));
+    context().log.line("go-on member=" + ocutwin::wideToUtf8(member.name));
 }
 
 void DispatchObject::delay() const {

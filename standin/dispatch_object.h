@@ -19,6 +19,8 @@
 
 namespace standin {
 
+using ocutwin::ComPtr;
+
 struct Member {
     const wchar_t* name;
     DISPID id;
@@ -50,7 +52,7 @@ class DispatchObject : public IDispatch {
     // Makes a new object with one reference owned by the returned pointer.
     template <class T, class... Args>
     static ComPtr<IDispatch> make(Args&&... args) {
-        return ComPtr<IDispatch>::adopt(new T(std::forward<Args>(args)...));
+        return ocutwin::adoptCom<IDispatch>(new T(std::forward<Args>(args)...));
     }
 
   protected:

@@ -21,7 +21,7 @@
 #include "progid_registration.h"
 #include "ready_file.h"
 #include "server_context.h"
-#include "text_convert.h"
+#include "utf16.h"
 
 namespace {
 
@@ -75,7 +75,7 @@ int run(HINSTANCE instance, const standin::Options& options) {
         std::optional<ProgIdRegistration> progId;
         if (options.registerProgId) progId.emplace(kProgId, kClassId, kDescription);
         const ComPtr<IDispatch> application = makeApplication(context);
-        const ActiveObjectRegistration active(application.get(), kClassId);
+        const ActiveObjectRegistration active(application.Get(), kClassId);
         context->log.line("ready");
         if (!options.readyPath.empty()) writeReadyFile(options.readyPath);
         if (options.foreground) window.raise();

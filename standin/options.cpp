@@ -4,7 +4,7 @@
 
 #include "exceptions.h"
 #include "parse_text.h"
-#include "text_convert.h"
+#include "utf16.h"
 
 namespace standin {
 
@@ -67,7 +67,7 @@ NoChartAnswer parseNoChart(std::string_view text) {
 std::wstring memberName(std::string_view text) {
     for (const wchar_t* name :
          {L"ActiveSheet", L"ChartObjects", L"Chart", L"Rotation", L"Elevation"}) {
-        if (equalsAsciiNoCase(text, toUtf8(name))) return name;
+        if (equalsAsciiNoCase(text, ocutwin::wideToUtf8(name))) return name;
     }
     throw ocutwin::EConvertError("'" + std::string(text) + "' is no member");
 }
@@ -77,7 +77,7 @@ Options parseOptions(const std::vector<std::wstring>& args) {
     std::vector<int> rotations;
     std::vector<int> elevations;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string name = toUtf8(args[i]);
+        const std::string name = ocutwin::wideToUtf8(args[i]);
         const auto value = [&]() -> std::wstring {
             if (i + 1 >= args.size()) throw ocutwin::EConvertError(name + ": value missing");
             return args[++i];
@@ -85,27 +85,27 @@ Options parseOptions(const std::vector<std::wstring>& args) {
         if (name == "--register") {
             o.registerProgId = true;
         } else if (name == "--charts") {
-            o.charts = parseInt(toUtf8(value()), 0, kMaxCharts, name);
+            o.charts = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxCharts, name);
         } else if (name == "--rotation") {
-            rotations = parseAngles(toUtf8(value()), 0, 360, "--rotation");
+            rotations = parseAngles(ocutwin::wideToUtf8(value()), 0, 360, "--rotation");
         } else if (name == "--elevation") {
-            elevations = parseAngles(toUtf8(value()), -90, 90, "--elevation");
+            elevations = parseAngles(ocutwin::wideToUtf8(value()), -90, 90, "--elevation");
         } else if (name == "--read") {
-            o.reads.push_back(parseReadOverride(toUtf8(value())));
+            o.reads.push_back(parseReadOverride(ocutwin::wideToUtf8(value())));
         } else if (name == "--refuse-puts") {
             o.refusePuts = true;
         } else if (name == "--delay-ms") {
-            o.delayMs = parseInt(toUtf8(value()), 0, kMaxDelayMs, name);
+            o.delayMs = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxDelayMs, name);
         } else if (name == "--paint-ms") {
-            o.paintMs = parseInt(toUtf8(value()), 0, kMaxDelayMs, name);
+            o.paintMs = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxDelayMs, name);
         } else if (name == "--reject-calls") {
-            o.rejectCalls = parseInt(toUtf8(value()), 0, INT_MAX, name);
+            o.rejectCalls = parseInt(ocutwin::wideToUtf8(value()), 0, INT_MAX, name);
         } else if (name == "--no-chart") {
-            o.noCharts.push_back(parseNoChart(toUtf8(value())));
+            o.noCharts.push_back(parseNoChart(ocutwin::wideToUtf8(value())));
         } else if (name == "--hang-in") {
-            o.hangIn = memberName(toUtf8(value()));
+            o.hangIn = memberName(ocutwin::wideToUtf8(value()));
         } else if (name == "--window") {
-            o.window = parseWindow(toUtf8(value()));
+            o.window = parseWindow(ocutwin::wideToUtf8(value()));
         } else if (name == "--borderless") {
             o.borderless = true;
         } else if (name == "--log") {
@@ -115,7 +115,7 @@ Options parseOptions(const std::vector<std::wstring>& args) {
         } else if (name == "--foreground") {
             o.foreground = true;
         } else if (name == "--exit-after-ms") {
-            o.exitAfterMs = parseInt(toUtf8(value()), 1, INT_MAX, name);
+            o.exitAfterMs = parseInt(ocutwin::wideToUtf8(value()), 1, INT_MAX, name);
         } else {
             throw ocutwin::EConvertError("unknown option '" + name + "'");
         }

@@ -2,7 +2,7 @@
 
 #include "exceptions.h"
 #include "parse_text.h"
-#include "text_convert.h"
+#include "utf16.h"
 
 namespace standin {
 
@@ -26,7 +26,7 @@ ReadValue parseValue(std::string_view whole, std::string_view value) {
         out.number = parseReal(value.substr(3), kWhat);
     } else if (startsWith("bstr:")) {
         out.kind = ReadValue::Kind::Bstr;
-        out.text = toWide(value.substr(5));
+        out.text = ocutwin::utf8ToWide(value.substr(5));
     } else if (equalsAsciiNoCase(value, "null")) {
         out.kind = ReadValue::Kind::Null;
     } else if (equalsAsciiNoCase(value, "empty")) {

@@ -11,8 +11,8 @@ void writeReadyFile(const std::wstring& path) {
     // Written beside and renamed into place, so a reader never sees a half-written file.
     const std::wstring partial = path + L".partial";
     {
-        UniqueHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ocutwin::UniqueHandle file(CreateFileW(partial.c_str(), GENERIC_WRITE, 0, nullptr,
+                                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) throw ocutwin::Exception("cannot write the ready file");
         const std::string text = "pid=" + std::to_string(GetCurrentProcessId()) + "\n";
         DWORD written = 0;

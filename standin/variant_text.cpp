@@ -5,65 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "text_convert.h"
-#include "variant_value.h"
+#include "ole_variant.h"
+#include "utf16.h"
+#include "variant_type_name.h"
 
 namespace standin {
 
 namespace {
-
-std::string typeName(VARTYPE base) {
-    switch (base) {
-        case VT_EMPTY:
-            return "VT_EMPTY";
-        case VT_NULL:
-            return "VT_NULL";
-        case VT_I1:
-            return "VT_I1";
-        case VT_I2:
-            return "VT_I2";
-        case VT_I4:
-            return "VT_I4";
-        case VT_I8:
-            return "VT_I8";
-        case VT_INT:
-            return "VT_INT";
-        case VT_UI1:
-            return "VT_UI1";
-        case VT_UI2:
-            return "VT_UI2";
-        case VT_UI4:
-            return "VT_UI4";
-        case VT_UI8:
-            return "VT_UI8";
-        case VT_UINT:
-            return "VT_UINT";
-        case VT_R4:
-            return "VT_R4";
-        case VT_R8:
-            return "VT_R8";
-        case VT_CY:
-            return "VT_CY";
-        case VT_DATE:
-            return "VT_DATE";
-        case VT_BSTR:
-            return "VT_BSTR";
-        case VT_DISPATCH:
-            return "VT_DISPATCH";
-        case VT_ERROR:
-            return "VT_ERROR";
-        case VT_BOOL:
-            return "VT_BOOL";
-        case VT_VARIANT:
-            return "VT_VARIANT";
-        case VT_UNKNOWN:
-            return "VT_UNKNOWN";
-        case VT_DECIMAL:
-            return "VT_DECIMAL";
-        default:
-            return "VT_" + std::to_string(base);
-    }
-}
 
 // The value of a variant that is neither by reference nor an array.
 std::string valueText(const VARIANT& v) {
@@ -88,14 +36,16 @@ std::string valueText(const VARIANT& v) {
         case VT_ERROR:
             return formatHresult(V_ERROR(&v));
         case VT_BSTR:
-            return V_BSTR(&v) ? toUtf8({V_BSTR(&v), SysStringLen(V_BSTR(&v))}) : std::string();
+            return V_BSTR(&v) ? ocutwin::wideToUtf8({V_BSTR(&v), SysStringLen(V_BSTR(&v))})
+                              : std::string();
         default: {
-            Variant text;
-            if (FAILED(VariantChangeTypeEx(text.get(), const_cast<VARIANT*>(&v), LOCALE_INVARIANT,
+            ocutwin::OleVariant text;
+            if (FAILED(VariantChangeTypeEx(text.put(), const_cast<VARIANT*>(&v), LOCALE_INVARIANT,
                                            0, VT_BSTR))) {
                 return "?";
             }
-            return toUtf8({V_BSTR(text.get()), SysStringLen(V_BSTR(text.get()))});
+            const BSTR bstr = V_BSTR(&text.get());
+            return ocutwin::wideToUtf8({bstr, SysStringLen(bstr)});
         }
     }
 }
@@ -108,16 +58,16 @@ std::string describeVariant(const VARIANT& v) {
     std::string out;
     if (vt & VT_BYREF) out += "VT_BYREF|";
     if (vt & VT_ARRAY) out += "VT_ARRAY|";
-    out += typeName(base);
+    out += ocutwin::variantTypeConstant(base);
     if (vt & VT_ARRAY) return out;
     std::string value;
     if (vt & VT_BYREF) {
-        Variant direct;
+        ocutwin::OleVariant direct;
         if (base == VT_VARIANT) {
             return V_VARIANTREF(&v) ? out + ":" + describeVariant(*V_VARIANTREF(&v)) : out;
         }
-        if (FAILED(VariantCopyInd(direct.get(), const_cast<VARIANT*>(&v)))) return out + ":?";
-        value = valueText(*direct.get());
+        if (FAILED(VariantCopyInd(direct.put(), const_cast<VARIANT*>(&v)))) return out + ":?";
+        value = valueText(direct.get());
     } else {
         value = valueText(v);
     }

@@ -1,6 +1,7 @@
 #include "link_test_support.h"
 
 #include "error_text.h"
+#include "utf16.h"
 
 namespace ocutwin::test {
 
@@ -10,12 +11,7 @@ std::string systemMessageText(HRESULT hr) {
                                         nullptr, static_cast<DWORD>(hr), 0, text,
                                         static_cast<DWORD>(std::size(text)), nullptr);
     if (length == 0) return {};
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
-                                          nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), bytes, nullptr,
-                        nullptr);
-    return utf8;
+    return wideToUtf8({text, length});
 }
 
 std::string expectedOleMessage(HRESULT hr) {

@@ -21,7 +21,7 @@ std::string systemMessageText(HRESULT hr);
 std::string expectedOleMessage(HRESULT hr);
 
 inline OleVariant referenceTo(IDispatch& object) {
-    return OleVariant(ComPtr<IDispatch>::share(&object));
+    return OleVariant(ComPtr<IDispatch>(&object));
 }
 
 class ComTest : public ::testing::Test {

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReachesObjectTest,
     ::testing::Values(ReachCase{"Dispatch",
                                 [](ReferenceChain& c) {
-                                    c.reference = OleVariant(ComPtr<IDispatch>::share(c.dispatch));
+                                    c.reference = OleVariant(ComPtr<IDispatch>(c.dispatch));
                                 }},
                       ReachCase{"DispatchByRef",
                                 [](ReferenceChain& c) {

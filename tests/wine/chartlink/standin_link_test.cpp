@@ -71,7 +71,7 @@ TEST_F(StandinLinkTest, AttachWithoutARunningServerRaisesWhatGetActiveObjectRetu
     CLSID id{};
     ASSERT_EQ(CLSIDFromProgID(L"Excel.Application", &id), S_OK);
     ComPtr<IUnknown> none;
-    const HRESULT expected = GetActiveObject(id, nullptr, none.put());
+    const HRESULT expected = GetActiveObject(id, nullptr, none.ReleaseAndGetAddressOf());
     ASSERT_TRUE(FAILED(expected)) << "something is registered as active";
 
     OleVariant application;

@@ -14,18 +14,18 @@ using ocutwin::testing::StandinProcess;
 class CallErrors : public ::testing::Test {
   protected:
     CallResult chartObjects(std::vector<Arg> args) {
-        return get(sheet_.get(), L"ChartObjects", std::move(args));
+        return get(sheet_.Get(), L"ChartObjects", std::move(args));
     }
     double stored(const wchar_t* name) {
-        CallResult r = get(chart_.get(), name);
-        return V_VT(r.value.get()) == VT_R8 ? V_R8(r.value.get()) : -1000;
+        CallResult r = get(chart_.Get(), name);
+        return V_VT(&r.value.get()) == VT_R8 ? V_R8(&r.value.get()) : -1000;
     }
 
     Apartment apartment_;
     StandinProcess standin_;  // two charts, rotation 20, elevation 15
     ComPtr<IDispatch> app_ = attachApplication();
-    ComPtr<IDispatch> sheet_ = getObject(app_.get(), L"ActiveSheet");
-    ComPtr<IDispatch> chart_ = chartOf(app_.get(), 1);
+    ComPtr<IDispatch> sheet_ = getObject(app_.Get(), L"ActiveSheet");
+    ComPtr<IDispatch> chart_ = chartOf(app_.Get(), 1);
 };
 
 struct ErrorCase {
@@ -126,7 +126,7 @@ TEST_F(CallErrors, AreAnsweredWithTheRightCode) {
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
-        CallResult r = c.run(*this, app_.get(), sheet_.get(), chart_.get());
+        CallResult r = c.run(*this, app_.Get(), sheet_.Get(), chart_.Get());
         EXPECT_EQ(hex(r.hr), hex(c.expected));
         if (c.described) {
             EXPECT_FALSE(r.description.empty());
@@ -148,7 +148,7 @@ TEST_F(CallErrors, RangeEndsAreAccepted) {
     };
     for (const Case c : {Case{L"Rotation", 0}, Case{L"Rotation", 360}, Case{L"Elevation", -90},
                          Case{L"Elevation", 90}}) {
-        EXPECT_EQ(put(chart_.get(), c.name, Arg::i4(c.value)).hr, S_OK) << c.value;
+        EXPECT_EQ(put(chart_.Get(), c.name, Arg::i4(c.value)).hr, S_OK) << c.value;
         EXPECT_EQ(stored(c.name), c.value);
     }
 }
@@ -167,7 +167,7 @@ TEST_F(CallErrors, CoercibleValuesAreAcceptedAsAServerCoerces) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(put(chart_.get(), L"Rotation", c.value()).hr, S_OK);
+        EXPECT_EQ(put(chart_.Get(), L"Rotation", c.value()).hr, S_OK);
         EXPECT_EQ(stored(L"Rotation"), c.stored);
     }
 }
@@ -184,16 +184,16 @@ TEST(NoCharts, SheetHasNoChartObjectAtAll) {
     Apartment apartment;
     StandinProcess standin({L"--charts", L"0"});
     const auto app = attachApplication();
-    const auto sheet = getObject(app.get(), L"ActiveSheet");
-    EXPECT_EQ(get(sheet.get(), L"ChartObjects", argList(Arg::i4(1))).hr, DISP_E_EXCEPTION);
+    const auto sheet = getObject(app.Get(), L"ActiveSheet");
+    EXPECT_EQ(get(sheet.Get(), L"ChartObjects", argList(Arg::i4(1))).hr, DISP_E_EXCEPTION);
 }
 
 TEST(ThreeCharts, ThirdChartIsThere) {
     Apartment apartment;
     StandinProcess standin({L"--charts", L"3", L"--rotation", L"5,6,7"});
     const auto app = attachApplication();
-    CallResult r = get(chartOf(app.get(), 3).get(), L"Rotation");
-    EXPECT_EQ(V_R8(r.value.get()), 7);
+    CallResult r = get(chartOf(app.Get(), 3).Get(), L"Rotation");
+    EXPECT_EQ(V_R8(&r.value.get()), 7);
 }
 
 }  // namespace

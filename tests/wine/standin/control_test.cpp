@@ -15,8 +15,8 @@ namespace {
 using ocutwin::testing::StandinProcess;
 
 double stored(IDispatch* app, int chart, const wchar_t* name) {
-    CallResult r = get(chartOf(app, chart).get(), name);
-    return V_VT(r.value.get()) == VT_R8 ? V_R8(r.value.get()) : -1000;
+    CallResult r = get(chartOf(app, chart).Get(), name);
+    return V_VT(&r.value.get()) == VT_R8 ? V_R8(&r.value.get()) : -1000;
 }
 
 size_t anglesLines(const StandinProcess& standin) {
@@ -29,23 +29,23 @@ TEST(RefusePuts, FromTheCommandLineRefusesEveryPutWithADescription) {
     Apartment apartment;
     StandinProcess standin({L"--refuse-puts"});
     const auto app = attachApplication();
-    const auto chart = chartOf(app.get(), 1);
+    const auto chart = chartOf(app.Get(), 1);
     for (const wchar_t* name : {L"Rotation", L"Elevation"}) {
-        CallResult r = put(chart.get(), name, Arg::i4(30));
+        CallResult r = put(chart.Get(), name, Arg::i4(30));
         EXPECT_EQ(r.hr, DISP_E_EXCEPTION);
         EXPECT_FALSE(r.description.empty());
         EXPECT_FALSE(r.source.empty());
     }
-    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
-    EXPECT_EQ(stored(app.get(), 1, L"Elevation"), 15);
+    EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 20);
+    EXPECT_EQ(stored(app.Get(), 1, L"Elevation"), 15);
     EXPECT_EQ(anglesLines(standin), 0u);
 
     ASSERT_TRUE(standin.command("refuse-puts off"));
-    EXPECT_EQ(put(chart.get(), L"Rotation", Arg::i4(30)).hr, S_OK);
-    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 30);
+    EXPECT_EQ(put(chart.Get(), L"Rotation", Arg::i4(30)).hr, S_OK);
+    EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 30);
     ASSERT_TRUE(standin.command("refuse-puts on"));
-    EXPECT_EQ(put(chart.get(), L"Rotation", Arg::i4(31)).hr, DISP_E_EXCEPTION);
-    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 30);
+    EXPECT_EQ(put(chart.Get(), L"Rotation", Arg::i4(31)).hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 30);
 }
 
 // Only a lower bound: the call must be held at least that long inside the server.
@@ -55,15 +55,15 @@ TEST(Delay, HoldsEveryCallInTheServer) {
     const auto app = attachApplication();
     DISPID id = 0;
     DWORD start = GetTickCount();
-    ASSERT_EQ(idOf(app.get(), L"ActiveSheet", id), S_OK);
+    ASSERT_EQ(idOf(app.Get(), L"ActiveSheet", id), S_OK);
     EXPECT_GE(GetTickCount() - start, 290u);
     start = GetTickCount();
-    const auto sheet = getObject(app.get(), L"ActiveSheet");
+    const auto sheet = getObject(app.Get(), L"ActiveSheet");
     EXPECT_GE(GetTickCount() - start, 2 * 290u);  // GetIDsOfNames and Invoke
 
     ASSERT_TRUE(standin.command("delay-ms 500"));
     start = GetTickCount();
-    ASSERT_EQ(idOf(app.get(), L"ActiveSheet", id), S_OK);
+    ASSERT_EQ(idOf(app.Get(), L"ActiveSheet", id), S_OK);
     EXPECT_GE(GetTickCount() - start, 490u);
 }
 
@@ -115,10 +115,10 @@ TEST(SetCommand, StoresTheAnglesOfOneChart) {
     StandinProcess standin;
     const auto app = attachApplication();
     ASSERT_TRUE(standin.command("set 2 100 -20"));
-    EXPECT_EQ(stored(app.get(), 2, L"Rotation"), 100);
-    EXPECT_EQ(stored(app.get(), 2, L"Elevation"), -20);
-    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
-    EXPECT_EQ(stored(app.get(), 1, L"Elevation"), 15);
+    EXPECT_EQ(stored(app.Get(), 2, L"Rotation"), 100);
+    EXPECT_EQ(stored(app.Get(), 2, L"Elevation"), -20);
+    EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 20);
+    EXPECT_EQ(stored(app.Get(), 1, L"Elevation"), 15);
 }
 
 TEST(Commands, MalformedOnesAreRefusedAndChangeNothing) {
@@ -155,9 +155,9 @@ TEST(Commands, MalformedOnesAreRefusedAndChangeNothing) {
         EXPECT_FALSE(standin.command(bad)) << bad;
     }
     EXPECT_EQ(standin.exitCode(), static_cast<DWORD>(STILL_ACTIVE));
-    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
-    EXPECT_EQ(stored(app.get(), 1, L"Elevation"), 15);
-    EXPECT_EQ(put(chartOf(app.get(), 1).get(), L"Rotation", Arg::i4(40)).hr, S_OK);
+    EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 20);
+    EXPECT_EQ(stored(app.Get(), 1, L"Elevation"), 15);
+    EXPECT_EQ(put(chartOf(app.Get(), 1).Get(), L"Rotation", Arg::i4(40)).hr, S_OK);
 }
 
 TEST(Commands, OnlyCopyDataWithTheStandinsTagIsACommand) {
@@ -171,7 +171,7 @@ TEST(Commands, OnlyCopyDataWithTheStandinsTagIsACommand) {
     EXPECT_EQ(result, static_cast<DWORD_PTR>(FALSE));
     Apartment apartment;
     const auto app = attachApplication();
-    EXPECT_EQ(stored(app.get(), 1, L"Rotation"), 20);
+    EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 20);
 }
 
 LRESULT CALLBACK plainProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -281,7 +281,7 @@ TEST(Leaving, AKilledStandinDoesNotBlockTheNext) {
     Apartment apartment;
     StandinProcess next;
     const auto app = attachApplication();
-    EXPECT_EQ(get(chartOf(app.get(), 1).get(), L"Rotation").hr, S_OK);
+    EXPECT_EQ(get(chartOf(app.Get(), 1).Get(), L"Rotation").hr, S_OK);
     EXPECT_EQ(next.liveObjects(), 1);
 }
 

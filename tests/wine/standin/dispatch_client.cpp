@@ -11,35 +11,40 @@ namespace standin_tests {
 
 Arg Arg::i4(int value) {
     Arg a;
-    V_VT(a.v.get()) = VT_I4;
-    V_I4(a.v.get()) = value;
+    VARIANT* v = a.v.put();
+    V_VT(v) = VT_I4;
+    V_I4(v) = value;
     return a;
 }
 
 Arg Arg::i2(short value) {
     Arg a;
-    V_VT(a.v.get()) = VT_I2;
-    V_I2(a.v.get()) = value;
+    VARIANT* v = a.v.put();
+    V_VT(v) = VT_I2;
+    V_I2(v) = value;
     return a;
 }
 
 Arg Arg::r8(double value) {
     Arg a;
-    V_VT(a.v.get()) = VT_R8;
-    V_R8(a.v.get()) = value;
+    VARIANT* v = a.v.put();
+    V_VT(v) = VT_R8;
+    V_R8(v) = value;
     return a;
 }
 
 Arg Arg::bstr(const wchar_t* text) {
     Arg a;
-    V_VT(a.v.get()) = VT_BSTR;
-    V_BSTR(a.v.get()) = SysAllocString(text);
+    VARIANT* v = a.v.put();
+    V_VT(v) = VT_BSTR;
+    V_BSTR(v) = SysAllocString(text);
     return a;
 }
 
 Arg Arg::null() {
     Arg a;
-    V_VT(a.v.get()) = VT_NULL;
+    VARIANT* v = a.v.put();
+    V_VT(v) = VT_NULL;
     return a;
 }
 
@@ -56,7 +61,7 @@ CallResult call(IDispatch* object, const wchar_t* name, WORD flags, std::vector<
     if (FAILED(out.hr)) return out;
     // rgvarg holds the last argument first.
     std::vector<VARIANT> rgvarg;
-    for (auto it = args.rbegin(); it != args.rend(); ++it) rgvarg.push_back(*it->v.get());
+    for (auto it = args.rbegin(); it != args.rend(); ++it) rgvarg.push_back(it->v.get());
     DISPPARAMS params{};
     params.cArgs = static_cast<UINT>(rgvarg.size());
     params.rgvarg = rgvarg.empty() ? nullptr : rgvarg.data();
@@ -65,7 +70,7 @@ CallResult call(IDispatch* object, const wchar_t* name, WORD flags, std::vector<
     EXCEPINFO exception{};
     const bool isPut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
     out.hr = object->Invoke(id, IID_NULL, kLocale, flags, &params,
-                            isPut ? nullptr : out.value.get(), &exception, &out.argError);
+                            isPut ? nullptr : out.value.put(), &exception, &out.argError);
     if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
     if (exception.bstrDescription) out.description = exception.bstrDescription;
     if (exception.bstrSource) out.source = exception.bstrSource;
@@ -89,29 +94,29 @@ ComPtr<IDispatch> getObject(IDispatch* object, const wchar_t* name, std::optiona
     std::vector<Arg> args;
     if (index) args.push_back(Arg::i4(*index));
     CallResult r = get(object, name, std::move(args));
-    if (FAILED(r.hr) || V_VT(r.value.get()) != VT_DISPATCH || !V_DISPATCH(r.value.get())) {
+    if (FAILED(r.hr) || V_VT(&r.value.get()) != VT_DISPATCH || !V_DISPATCH(&r.value.get())) {
         throw std::runtime_error("get did not return an object: " + hex(r.hr));
     }
-    IDispatch* d = V_DISPATCH(r.value.get());
+    IDispatch* d = V_DISPATCH(&r.value.get());
     d->AddRef();
-    return ComPtr<IDispatch>::adopt(d);
+    return ocutwin::adoptCom(d);
 }
 
 ComPtr<IDispatch> attachApplication() {
     IUnknown* unknown = nullptr;
     const HRESULT hr = ocutwin::testing::attachStandin(&unknown);
     if (FAILED(hr)) throw std::runtime_error("GetActiveObject failed: " + hex(hr));
-    const auto holder = ComPtr<IUnknown>::adopt(unknown);
+    const auto holder = ocutwin::adoptCom(unknown);
     IDispatch* d = nullptr;
     const HRESULT qi = unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d));
     if (FAILED(qi)) throw std::runtime_error("no IDispatch: " + hex(qi));
-    return ComPtr<IDispatch>::adopt(d);
+    return ocutwin::adoptCom(d);
 }
 
 ComPtr<IDispatch> chartOf(IDispatch* application, int chart) {
     const auto sheet = getObject(application, L"ActiveSheet");
-    const auto chartObject = getObject(sheet.get(), L"ChartObjects", chart);
-    return getObject(chartObject.get(), L"Chart");
+    const auto chartObject = getObject(sheet.Get(), L"ChartObjects", chart);
+    return getObject(chartObject.Get(), L"Chart");
 }
 
 std::string hex(HRESULT hr) {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "com_ptr.h"
-#include "variant_value.h"
+#include "ole_variant.h"
 
 namespace standin_tests {
 
-using standin::ComPtr;
-using standin::Variant;
+using ocutwin::ComPtr;
+using Variant = ocutwin::OleVariant;
 
 constexpr LCID kLocale = LOCALE_SYSTEM_DEFAULT;  // 2048
 

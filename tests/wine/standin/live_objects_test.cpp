@@ -23,20 +23,20 @@ TEST(LiveObjects, ReturnToBaselineWhenTheClientReleasesEverything) {
     auto app = attachApplication();
     const int baseline = standin.liveObjects();
     {
-        const auto sheet = getObject(app.get(), L"ActiveSheet");
-        const auto object1 = getObject(sheet.get(), L"ChartObjects", 1);
-        const auto object2 = getObject(sheet.get(), L"ChartObjects", 2);
-        const auto chart1 = getObject(object1.get(), L"Chart");
-        const auto chart2 = getObject(object2.get(), L"Chart");
+        const auto sheet = getObject(app.Get(), L"ActiveSheet");
+        const auto object1 = getObject(sheet.Get(), L"ChartObjects", 1);
+        const auto object2 = getObject(sheet.Get(), L"ChartObjects", 2);
+        const auto chart1 = getObject(object1.Get(), L"Chart");
+        const auto chart2 = getObject(object2.Get(), L"Chart");
         EXPECT_EQ(standin.liveObjects(), baseline + 5);
-        EXPECT_EQ(put(chart1.get(), L"Rotation", Arg::i4(33)).hr, S_OK);
-        EXPECT_EQ(get(chart2.get(), L"Elevation").hr, S_OK);
+        EXPECT_EQ(put(chart1.Get(), L"Rotation", Arg::i4(33)).hr, S_OK);
+        EXPECT_EQ(get(chart2.Get(), L"Elevation").hr, S_OK);
         // Failed calls hand nothing out.
-        EXPECT_EQ(get(sheet.get(), L"ChartObjects", argList(Arg::i4(9))).hr, DISP_E_EXCEPTION);
+        EXPECT_EQ(get(sheet.Get(), L"ChartObjects", argList(Arg::i4(9))).hr, DISP_E_EXCEPTION);
         EXPECT_EQ(standin.liveObjects(), baseline + 5);
     }
     EXPECT_EQ(standin.liveObjects(), baseline);
-    app.reset();
+    app.Reset();
     EXPECT_EQ(standin.liveObjects(), baseline);
 }
 
@@ -45,7 +45,7 @@ TEST(LiveObjects, AForgottenReferenceShowsAsOneMore) {
     StandinProcess standin;
     const auto app = attachApplication();
     const int baseline = standin.liveObjects();
-    const auto kept = chartOf(app.get(), 2);
+    const auto kept = chartOf(app.Get(), 2);
     EXPECT_EQ(standin.liveObjects(), baseline + 1);
 }
 
@@ -53,12 +53,12 @@ TEST(LiveObjects, ExitLineCountsWhatIsStillAlive) {
     Apartment apartment;
     StandinProcess standin;
     auto app = attachApplication();
-    auto kept = chartOf(app.get(), 1);
+    auto kept = chartOf(app.Get(), 1);
     ASSERT_TRUE(standin.quit());
     EXPECT_TRUE(standin.waitForLogLine("exit objects=2", 0)) << standin.log();
     // The server is gone: these releases must not hang or crash the client.
-    kept.reset();
-    app.reset();
+    kept.Reset();
+    app.Reset();
 }
 
 TEST(LiveObjects, ExitAfterAllIsReleasedCountsTheApplication) {

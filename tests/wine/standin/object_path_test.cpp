@@ -31,31 +31,31 @@ TEST_F(ObjectPath, ReadsEachChartsAnglesAsDoubles) {
     };
     for (const Case c : {Case{1, 30, 10}, Case{2, 40, -5}}) {
         SCOPED_TRACE(c.chart);
-        const auto chart = chartOf(app_.get(), c.chart);
-        CallResult rotation = get(chart.get(), L"Rotation");
+        const auto chart = chartOf(app_.Get(), c.chart);
+        CallResult rotation = get(chart.Get(), L"Rotation");
         ASSERT_EQ(rotation.hr, S_OK);
-        ASSERT_EQ(V_VT(rotation.value.get()), VT_R8);
-        EXPECT_EQ(V_R8(rotation.value.get()), c.rotation);
-        CallResult elevation = get(chart.get(), L"Elevation");
+        ASSERT_EQ(V_VT(&rotation.value.get()), VT_R8);
+        EXPECT_EQ(V_R8(&rotation.value.get()), c.rotation);
+        CallResult elevation = get(chart.Get(), L"Elevation");
         ASSERT_EQ(elevation.hr, S_OK);
-        ASSERT_EQ(V_VT(elevation.value.get()), VT_R8);
-        EXPECT_EQ(V_R8(elevation.value.get()), c.elevation);
+        ASSERT_EQ(V_VT(&elevation.value.get()), VT_R8);
+        EXPECT_EQ(V_R8(&elevation.value.get()), c.elevation);
     }
 }
 
 TEST_F(ObjectPath, PutStoresTheAngleOfThatChartOnly) {
-    const auto chart2 = chartOf(app_.get(), 2);
-    ASSERT_EQ(put(chart2.get(), L"Rotation", Arg::i4(45)).hr, S_OK);
-    ASSERT_EQ(put(chart2.get(), L"Elevation", Arg::i4(-30)).hr, S_OK);
-    CallResult r2 = get(chart2.get(), L"Rotation");
-    CallResult e2 = get(chart2.get(), L"Elevation");
-    EXPECT_EQ(V_R8(r2.value.get()), 45);
-    EXPECT_EQ(V_R8(e2.value.get()), -30);
+    const auto chart2 = chartOf(app_.Get(), 2);
+    ASSERT_EQ(put(chart2.Get(), L"Rotation", Arg::i4(45)).hr, S_OK);
+    ASSERT_EQ(put(chart2.Get(), L"Elevation", Arg::i4(-30)).hr, S_OK);
+    CallResult r2 = get(chart2.Get(), L"Rotation");
+    CallResult e2 = get(chart2.Get(), L"Elevation");
+    EXPECT_EQ(V_R8(&r2.value.get()), 45);
+    EXPECT_EQ(V_R8(&e2.value.get()), -30);
     // Another wrapper of the same chart sees it; chart 1 keeps its angles.
-    CallResult again = get(chartOf(app_.get(), 2).get(), L"Rotation");
-    EXPECT_EQ(V_R8(again.value.get()), 45);
-    CallResult r1 = get(chartOf(app_.get(), 1).get(), L"Rotation");
-    EXPECT_EQ(V_R8(r1.value.get()), 30);
+    CallResult again = get(chartOf(app_.Get(), 2).Get(), L"Rotation");
+    EXPECT_EQ(V_R8(&again.value.get()), 45);
+    CallResult r1 = get(chartOf(app_.Get(), 1).Get(), L"Rotation");
+    EXPECT_EQ(V_R8(&r1.value.get()), 30);
     const auto lines = standin_.logLines();
     EXPECT_TRUE(hasLine(lines, "angles chart=2 rotation=45 elevation=-5")) << standin_.log();
     EXPECT_TRUE(hasLine(lines, "angles chart=2 rotation=45 elevation=-30")) << standin_.log();
@@ -83,18 +83,18 @@ class CallLogLines : public ::testing::Test {
 
 TEST_F(CallLogLines, RecordNamesAndInvokesExactly) {
     DISPID activeSheet = 0;
-    ASSERT_EQ(idOf(app_.get(), L"ActiveSheet", activeSheet), S_OK);
-    const auto sheet = getObject(app_.get(), L"ActiveSheet");
+    ASSERT_EQ(idOf(app_.Get(), L"ActiveSheet", activeSheet), S_OK);
+    const auto sheet = getObject(app_.Get(), L"ActiveSheet");
     DISPID chartObjects = 0;
-    ASSERT_EQ(idOf(sheet.get(), L"ChartObjects", chartObjects), S_OK);
-    const auto chartObject = getObject(sheet.get(), L"ChartObjects", 2);
-    const auto chart = getObject(chartObject.get(), L"Chart");
+    ASSERT_EQ(idOf(sheet.Get(), L"ChartObjects", chartObjects), S_OK);
+    const auto chartObject = getObject(sheet.Get(), L"ChartObjects", 2);
+    const auto chart = getObject(chartObject.Get(), L"Chart");
     DISPID rotation = 0;
-    ASSERT_EQ(idOf(chart.get(), L"Rotation", rotation), S_OK);
-    ASSERT_EQ(put(chart.get(), L"Rotation", Arg::i4(30)).hr, S_OK);
-    ASSERT_EQ(put(chart.get(), L"Rotation", Arg::r8(20.5)).hr, S_OK);
-    ASSERT_EQ(get(sheet.get(), L"ChartObjects", argList(Arg::i4(3))).hr, DISP_E_EXCEPTION);
-    ASSERT_EQ(get(chart.get(), L"Colour").hr, DISP_E_UNKNOWNNAME);
+    ASSERT_EQ(idOf(chart.Get(), L"Rotation", rotation), S_OK);
+    ASSERT_EQ(put(chart.Get(), L"Rotation", Arg::i4(30)).hr, S_OK);
+    ASSERT_EQ(put(chart.Get(), L"Rotation", Arg::r8(20.5)).hr, S_OK);
+    ASSERT_EQ(get(sheet.Get(), L"ChartObjects", argList(Arg::i4(3))).hr, DISP_E_EXCEPTION);
+    ASSERT_EQ(get(chart.Get(), L"Colour").hr, DISP_E_UNKNOWNNAME);
 
     const std::string d = std::to_string(activeSheet);
     const std::string c = std::to_string(chartObjects);
@@ -125,16 +125,16 @@ TEST_F(CallLogLines, RecordNamesAndInvokesExactly) {
 }
 
 TEST_F(CallLogLines, ShowArgumentsInReceivedOrderAndTheCallersLocale) {
-    const auto sheet = getObject(app_.get(), L"ActiveSheet");
+    const auto sheet = getObject(app_.Get(), L"ActiveSheet");
     DISPID id = 0;
-    ASSERT_EQ(idOf(sheet.get(), L"ChartObjects", id), S_OK);
+    ASSERT_EQ(idOf(sheet.Get(), L"ChartObjects", id), S_OK);
     Arg first = Arg::i4(1);
     Arg second = Arg::bstr(L"x");
-    VARIANT rgvarg[2] = {*second.v.get(), *first.v.get()};
+    VARIANT rgvarg[2] = {second.v.get(), first.v.get()};
     DISPPARAMS params{rgvarg, nullptr, 2, 0};
     Variant result;
     EXPECT_EQ(sheet->Invoke(id, IID_NULL, 1033, DISPATCH_PROPERTYGET | DISPATCH_METHOD, &params,
-                            result.get(), nullptr, nullptr),
+                            result.put(), nullptr, nullptr),
               DISP_E_BADPARAMCOUNT);
     const std::string line = "invoke obj=Worksheet#1 dispid=" + std::to_string(id) +
                              " member=ChartObjects flags=3 lcid=1033 argc=2 args=VT_BSTR:x,"
@@ -145,7 +145,7 @@ TEST_F(CallLogLines, ShowArgumentsInReceivedOrderAndTheCallersLocale) {
 TEST_F(CallLogLines, MarkAnUnknownDispatchIdWithAQuestionMark) {
     DISPPARAMS params{};
     Variant result;
-    EXPECT_EQ(app_->Invoke(777, IID_NULL, 2048, DISPATCH_PROPERTYGET, &params, result.get(),
+    EXPECT_EQ(app_->Invoke(777, IID_NULL, 2048, DISPATCH_PROPERTYGET, &params, result.put(),
                            nullptr, nullptr),
               DISP_E_MEMBERNOTFOUND);
     const std::string line =
@@ -178,16 +178,16 @@ TEST(MemberNames, AreFoundWhateverTheirCase) {
     StandinProcess standin;
     const auto app = attachApplication();
     DISPID expected = 0;
-    ASSERT_EQ(idOf(app.get(), L"ActiveSheet", expected), S_OK);
+    ASSERT_EQ(idOf(app.Get(), L"ActiveSheet", expected), S_OK);
     for (const wchar_t* name : {L"activesheet", L"ACTIVESHEET", L"aCtIvEsHeEt"}) {
         DISPID id = 0;
-        EXPECT_EQ(idOf(app.get(), name, id), S_OK);
+        EXPECT_EQ(idOf(app.Get(), name, id), S_OK);
         EXPECT_EQ(id, expected);
     }
-    const auto chart = chartOf(app.get(), 1);
-    CallResult r = get(chart.get(), L"rotation");
+    const auto chart = chartOf(app.Get(), 1);
+    CallResult r = get(chart.Get(), L"rotation");
     EXPECT_EQ(r.hr, S_OK);
-    EXPECT_EQ(V_VT(r.value.get()), VT_R8);
+    EXPECT_EQ(V_VT(&r.value.get()), VT_R8);
 }
 
 TEST(Wrappers, AreFreshOnEveryGet) {
@@ -195,12 +195,12 @@ TEST(Wrappers, AreFreshOnEveryGet) {
     StandinProcess standin;
     const auto app = attachApplication();
     const int baseline = standin.liveObjects();
-    const auto first = getObject(app.get(), L"ActiveSheet");
-    const auto second = getObject(app.get(), L"ActiveSheet");
+    const auto first = getObject(app.Get(), L"ActiveSheet");
+    const auto second = getObject(app.Get(), L"ActiveSheet");
     EXPECT_EQ(standin.liveObjects(), baseline + 2);
     DISPID id = 0;
-    ASSERT_EQ(idOf(first.get(), L"ChartObjects", id), S_OK);
-    ASSERT_EQ(idOf(second.get(), L"ChartObjects", id), S_OK);
+    ASSERT_EQ(idOf(first.Get(), L"ChartObjects", id), S_OK);
+    ASSERT_EQ(idOf(second.Get(), L"ChartObjects", id), S_OK);
     const auto lines = standin.logLines();
     for (const char* line :
          {"names obj=Worksheet#1 names=ChartObjects count=1 lcid=2048 hr=0x00000000",

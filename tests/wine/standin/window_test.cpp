@@ -102,9 +102,9 @@ TEST_F(ScreenPicture, APutIsOnScreenOnceItsPaintReturnsInItsOwnColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << "chart " << c.chart << " " << c.property << " = " << c.value);
-        const auto chart = chartOf(app_.get(), c.chart);
+        const auto chart = chartOf(app_.Get(), c.chart);
         const Pixels before = capture();
-        ASSERT_EQ(put(chart.get(), c.property, Arg::i4(c.value)).hr, S_OK);
+        ASSERT_EQ(put(chart.Get(), c.property, Arg::i4(c.value)).hr, S_OK);
         const Pixels after = paintedCapture();
         const int left = after.differences(before, 0, 0, 320, 480);
         const int right = after.differences(before, 320, 0, 640, 480);
@@ -133,9 +133,9 @@ TEST_F(ScreenPicture, ShowStrongRedAndCyanOnALightSheet) {
 }
 
 TEST_F(ScreenPicture, ARefusedPutLeavesThePictureAlone) {
-    const auto chart = chartOf(app_.get(), 1);
+    const auto chart = chartOf(app_.Get(), 1);
     const Pixels before = capture();
-    ASSERT_EQ(put(chart.get(), L"Rotation", Arg::i4(400)).hr, DISP_E_EXCEPTION);
+    ASSERT_EQ(put(chart.Get(), L"Rotation", Arg::i4(400)).hr, DISP_E_EXCEPTION);
     EXPECT_EQ(paintedCapture().differences(before, 0, 0, 640, 480), 0);
 }
 
@@ -148,10 +148,10 @@ TEST(SlowPaint, APutOnlyInvalidatesAndTheAskedForPaintWaitsForTheDrawing) {
     const RECT rect = windowRect(standin.window());
     ASSERT_TRUE(waitUntilShown(rect));
     const auto app = attachApplication();
-    const auto chart = chartOf(app.get(), 1);
+    const auto chart = chartOf(app.Get(), 1);
     const Pixels before = captureScreen(rect);
     const DWORD start = GetTickCount();
-    ASSERT_EQ(put(chart.get(), L"Rotation", Arg::i4(60)).hr, S_OK);
+    ASSERT_EQ(put(chart.Get(), L"Rotation", Arg::i4(60)).hr, S_OK);
     const DWORD putTook = GetTickCount() - start;
     const Pixels rightAfter = captureScreen(rect);
     paintNow(standin.window());

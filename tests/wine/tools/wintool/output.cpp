@@ -45,25 +45,6 @@ std::string escaped(const std::string& utf8) {
 
 }  // namespace
 
-std::string toUtf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
-
-std::wstring fromUtf8(const std::string& text) {
-    if (text.empty()) return {};
-    const int n =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring out(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-    return out;
-}
-
 void JsonLine::key(const char* name) {
     body_ += body_.empty() ? "{" : ", ";
     body_ += "\"";
@@ -73,7 +54,7 @@ void JsonLine::key(const char* name) {
 
 JsonLine& JsonLine::text(const char* name, const std::wstring& value) {
     key(name);
-    body_ += "\"" + escaped(toUtf8(value)) + "\"";
+    body_ += "\"" + escaped(wideToUtf8(value)) + "\"";
     return *this;
 }
 

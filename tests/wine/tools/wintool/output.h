@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "utf16.h"
+
 namespace wintool {
 
-std::string toUtf8(const std::wstring& text);
-std::wstring fromUtf8(const std::string& text);
+using ocutwin::utf8ToWide;
+using ocutwin::wideToUtf8;
 
 class JsonLine {
   public:

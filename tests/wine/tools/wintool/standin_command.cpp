@@ -24,7 +24,7 @@ int standinCommand(int argc, wchar_t** argv) {
         complain("no stand-in window");
         return 1;
     }
-    const std::string bytes = toUtf8(command);
+    const std::string bytes = wideToUtf8(command);
     COPYDATASTRUCT data{};
     data.dwData = kStandinCommandTag;
     data.cbData = static_cast<DWORD>(bytes.size());

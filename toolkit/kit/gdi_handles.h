@@ -1,11 +1,14 @@
 // Owners of GDI handles, one release rule each: a window DC goes back with ReleaseDC, a memory
-// DC with DeleteDC, a pen, brush or bitmap with DeleteObject, and a selection puts the DC's
-// previous object back (a bitmap still selected into a DC cannot be deleted).
+// DC with DeleteDC, a pen, brush or bitmap with DeleteObject, a selection puts the DC's
+// previous object back (a bitmap still selected into a DC cannot be deleted), and a saved DC
+// state is restored.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
+
+#include "unique_owner.h"
 
 namespace ocutwin {
 
@@ -41,69 +44,33 @@ class WindowDc {
     HDC dc_ = nullptr;
 };
 
+struct DeleteMemoryDc {
+    void operator()(HDC dc) const noexcept { DeleteDC(dc); }
+};
+
 // CreateCompatibleDC; DeleteDC.
-class MemoryDc {
+class MemoryDc : public UniqueOwner<HDC, DeleteMemoryDc> {
   public:
     MemoryDc() = default;
-    explicit MemoryDc(HDC dc) : dc_(dc) {}
+    explicit MemoryDc(HDC dc) noexcept : UniqueOwner(dc) {}
     // A memory DC compatible with the screen (or with `like`).
     static MemoryDc compatibleWith(HDC like = nullptr) {
         return MemoryDc(CreateCompatibleDC(like));
     }
-    MemoryDc(MemoryDc&& other) noexcept : dc_(std::exchange(other.dc_, nullptr)) {}
-    MemoryDc& operator=(MemoryDc&& other) noexcept {
-        if (this != &other) {
-            reset();
-            dc_ = std::exchange(other.dc_, nullptr);
-        }
-        return *this;
-    }
-    MemoryDc(const MemoryDc&) = delete;
-    MemoryDc& operator=(const MemoryDc&) = delete;
-    ~MemoryDc() { reset(); }
+};
 
-    HDC get() const { return dc_; }
-    explicit operator bool() const { return dc_ != nullptr; }
-    void reset() {
-        if (dc_) DeleteDC(dc_);
-        dc_ = nullptr;
-    }
-
-  private:
-    HDC dc_ = nullptr;
+struct DeleteGdiObject {
+    void operator()(HGDIOBJ object) const noexcept { DeleteObject(object); }
 };
 
 // A pen, brush, font, region or bitmap; DeleteObject.
 template <typename Handle>
-class GdiObject {
-  public:
-    GdiObject() = default;
-    explicit GdiObject(Handle handle) : handle_(handle) {}
-    GdiObject(GdiObject&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    GdiObject& operator=(GdiObject&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    GdiObject(const GdiObject&) = delete;
-    GdiObject& operator=(const GdiObject&) = delete;
-    ~GdiObject() { reset(); }
-
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void reset() {
-        if (handle_) DeleteObject(handle_);
-        handle_ = nullptr;
-    }
-
-  private:
-    Handle handle_ = nullptr;
-};
+using GdiObject = UniqueOwner<Handle, DeleteGdiObject>;
 
 using BitmapHandle = GdiObject<HBITMAP>;
 using BrushHandle = GdiObject<HBRUSH>;
+using PenHandle = GdiObject<HPEN>;
+using FontHandle = GdiObject<HFONT>;
 
 // SelectObject into a DC; the previous object is selected back on destruction. Destroy the
 // selection before the object it selected.
@@ -142,6 +109,21 @@ class Selection {
   private:
     HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
+};
+
+// SaveDC; RestoreDC to that state on destruction.
+class SavedDcState {
+  public:
+    explicit SavedDcState(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
+    SavedDcState(const SavedDcState&) = delete;
+    SavedDcState& operator=(const SavedDcState&) = delete;
+    ~SavedDcState() {
+        if (saved_) RestoreDC(dc_, saved_);
+    }
+
+  private:
+    HDC dc_;
+    int saved_;
 };
 
 }  // namespace ocutwin

@@ -7,7 +7,7 @@ namespace ocutwin {
 OleVariant::OleVariant(ComPtr<IDispatch> dispatch) noexcept {
     VariantInit(&v_);
     v_.vt = VT_DISPATCH;
-    v_.pdispVal = dispatch.detach();
+    v_.pdispVal = dispatch.Detach();
 }
 
 OleVariant::OleVariant(std::int32_t value) noexcept {

@@ -4,7 +4,7 @@
 
 namespace ocutwin {
 
-std::wstring utf8ToWide(const std::string& utf8) {
+std::wstring utf8ToWide(std::string_view utf8) {
     if (utf8.empty()) return {};
     const int n =
         MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
@@ -13,7 +13,7 @@ std::wstring utf8ToWide(const std::string& utf8) {
     return wide;
 }
 
-std::string wideToUtf8(const std::wstring& wide) {
+std::string wideToUtf8(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
                                       nullptr, 0, nullptr, nullptr);

@@ -1,0 +1,36 @@
+// Sole owner of one handle that a single call gives back (CloseHandle, DeleteDC, DeleteObject):
+// movable, not copyable, released once on reset or destruction.
+#pragma once
+
+#include <utility>
+
+namespace ocutwin {
+
+template <typename Handle, typename Release>
+class UniqueOwner {
+  public:
+    UniqueOwner() = default;
+    explicit UniqueOwner(Handle handle) noexcept : handle_(handle) {}
+    UniqueOwner(UniqueOwner&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    UniqueOwner& operator=(UniqueOwner&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    UniqueOwner(const UniqueOwner&) = delete;
+    UniqueOwner& operator=(const UniqueOwner&) = delete;
+    ~UniqueOwner() { reset(); }
+
+    Handle get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return handle_ != nullptr; }
+    void reset() noexcept {
+        if (handle_) Release{}(std::exchange(handle_, nullptr));
+    }
+
+  private:
+    Handle handle_ = nullptr;
+};
+
+}  // namespace ocutwin
