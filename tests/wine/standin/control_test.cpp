@@ -73,7 +73,7 @@ TEST(Hang, HoldsTheNamedCallUntilToldToGoOn) {
     Apartment apartment;
     StandinProcess standin;
     const auto app = attachApplication();
-    const auto chart = chartOf(app.get(), 1);
+    const auto chart = chartOf(app.Get(), 1);
     ASSERT_TRUE(standin.command("hang rotation"));
     std::atomic<bool> goOnSent{false};
     std::thread release([&] {
@@ -82,15 +82,15 @@ TEST(Hang, HoldsTheNamedCallUntilToldToGoOn) {
         goOnSent = true;
         EXPECT_TRUE(standin.command("go-on"));
     });
-    const CallResult hung = get(chart.get(), L"Rotation");
+    const CallResult hung = get(chart.Get(), L"Rotation");
     const bool returnedAfterGoOn = goOnSent.load();
     release.join();
     EXPECT_TRUE(returnedAfterGoOn);
     ASSERT_EQ(hung.hr, S_OK);
-    EXPECT_EQ(V_R8(hung.value.get()), 40);
+    EXPECT_EQ(V_R8(&hung.value.get()), 40);
 
-    EXPECT_EQ(get(chart.get(), L"Rotation").hr, S_OK);
-    EXPECT_EQ(get(chart.get(), L"Elevation").hr, S_OK);
+    EXPECT_EQ(get(chart.Get(), L"Rotation").hr, S_OK);
+    EXPECT_EQ(get(chart.Get(), L"Elevation").hr, S_OK);
     const auto lines = standin.logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "hang member=Rotation"), 1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "go-on member=Rotation"), 1);
@@ -104,7 +104,7 @@ TEST(Hang, FromTheCommandLineAndQuitWhileHanging) {
     std::thread quit([&] {
         if (standin.waitForLogLine("hang member=ActiveSheet")) standin.command("quit");
     });
-    get(app.get(), L"ActiveSheet");  // whatever it answers, it returns
+    get(app.Get(), L"ActiveSheet");  // whatever it answers, it returns
     quit.join();
     EXPECT_TRUE(standin.waitForExit(10000));
     EXPECT_EQ(standin.exitCode(), 0u);

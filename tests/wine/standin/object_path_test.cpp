@@ -157,18 +157,18 @@ TEST_F(CallLogLines, MarkAnUnknownDispatchIdWithAQuestionMark) {
 // "Chart" of a chart object told to have none answers a value that holds no object.
 TEST(NoChart, AnswersAValueThatHoldsNoObject) {
     Apartment apartment;
-    StandinProcess standin({L"--charts", L"3", L"--no-chart", L"1=empty", L"--no-chart",
-                            L"2=null", L"--no-chart", L"3=nothing"});
+    StandinProcess standin({L"--charts", L"3", L"--no-chart", L"1=empty", L"--no-chart", L"2=null",
+                            L"--no-chart", L"3=nothing"});
     const auto app = attachApplication();
-    const auto sheet = getObject(app.get(), L"ActiveSheet");
+    const auto sheet = getObject(app.Get(), L"ActiveSheet");
     const VARTYPE expected[] = {VT_EMPTY, VT_NULL, VT_DISPATCH};
     for (int chart = 1; chart <= 3; ++chart) {
-        const auto chartObject = getObject(sheet.get(), L"ChartObjects", chart);
-        const CallResult r = get(chartObject.get(), L"Chart");
+        const auto chartObject = getObject(sheet.Get(), L"ChartObjects", chart);
+        const CallResult r = get(chartObject.Get(), L"Chart");
         EXPECT_EQ(r.hr, S_OK) << chart;
-        EXPECT_EQ(V_VT(r.value.get()), expected[chart - 1]) << chart;
-        if (V_VT(r.value.get()) == VT_DISPATCH) {
-            EXPECT_EQ(V_DISPATCH(r.value.get()), nullptr);
+        EXPECT_EQ(V_VT(&r.value.get()), expected[chart - 1]) << chart;
+        if (V_VT(&r.value.get()) == VT_DISPATCH) {
+            EXPECT_EQ(V_DISPATCH(&r.value.get()), nullptr);
         }
     }
 }
