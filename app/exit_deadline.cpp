@@ -4,17 +4,11 @@
 
 namespace ocutwin {
 
-ExitDeadline::~ExitDeadline() {
-    // The count goes on to the end: an orderly exit ends the thread with the process, and a
-    // destruction that itself waits on the hung call is what the deadline is for.
-    if (thread_) CloseHandle(thread_);
-}
-
 void ExitDeadline::arm(DWORD graceMs) noexcept {
     if (thread_) return;
-    thread_ =
+    thread_ = UniqueHandle(
         CreateThread(nullptr, 0, &ExitDeadline::run,
-                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(graceMs)), 0, nullptr);
+                     reinterpret_cast<void*>(static_cast<std::uintptr_t>(graceMs)), 0, nullptr));
 }
 
 DWORD WINAPI ExitDeadline::run(void* graceMs) {

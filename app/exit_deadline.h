@@ -5,22 +5,26 @@
 
 #include <windows.h>
 
+#include "unique_handle.h"
+
 namespace ocutwin {
 
 class ExitDeadline {
   public:
     ExitDeadline() = default;
-    ~ExitDeadline();
     ExitDeadline(const ExitDeadline&) = delete;
     ExitDeadline& operator=(const ExitDeadline&) = delete;
 
     // Starts the count once; later calls change nothing.
     void arm(DWORD graceMs) noexcept;
-    bool armed() const noexcept { return thread_ != nullptr; }
+    bool armed() const noexcept { return static_cast<bool>(thread_); }
 
   private:
     static DWORD WINAPI run(void* graceMs);
-    HANDLE thread_ = nullptr;
+    // The count goes on to the end: an orderly exit ends the thread with the process, and a
+    // destruction that itself waits on the hung call is what the deadline is for. Destruction
+    // only closes the handle.
+    UniqueHandle thread_;
 };
 
 }  // namespace ocutwin

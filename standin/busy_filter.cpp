@@ -7,14 +7,13 @@
 namespace standin {
 
 BusyFilter::BusyFilter(ServerContext& context) : context_(context) {
-    const HRESULT hr = CoRegisterMessageFilter(this, &previous_);
+    const HRESULT hr = CoRegisterMessageFilter(this, previous_.ReleaseAndGetAddressOf());
     if (FAILED(hr)) throw ocutwin::EOleSysError("CoRegisterMessageFilter failed", hr);
 }
 
 BusyFilter::~BusyFilter() {
-    IMessageFilter* ours = nullptr;
-    CoRegisterMessageFilter(previous_, &ours);
-    if (previous_) previous_->Release();
+    ocutwin::ComPtr<IMessageFilter> ours;
+    CoRegisterMessageFilter(previous_.Get(), ours.ReleaseAndGetAddressOf());
 }
 
 HRESULT STDMETHODCALLTYPE BusyFilter::QueryInterface(REFIID riid, void** object) {

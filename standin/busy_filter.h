@@ -7,6 +7,8 @@
 
 #include <objbase.h>
 
+#include "com_ptr.h"
+
 #include "server_context.h"
 
 namespace standin {
@@ -31,7 +33,7 @@ class BusyFilter final : public IMessageFilter {
 
   private:
     ServerContext& context_;
-    IMessageFilter* previous_ = nullptr;
+    ocutwin::ComPtr<IMessageFilter> previous_;
 };
 
 }  // namespace standin

@@ -5,14 +5,13 @@
 namespace ocutwin {
 
 BusyCallRetry::BusyCallRetry() noexcept {
-    registered_ = SUCCEEDED(CoRegisterMessageFilter(this, &previous_));
+    registered_ = SUCCEEDED(CoRegisterMessageFilter(this, previous_.ReleaseAndGetAddressOf()));
 }
 
 BusyCallRetry::~BusyCallRetry() {
     if (!registered_) return;
-    IMessageFilter* ours = nullptr;
-    CoRegisterMessageFilter(previous_, &ours);
-    if (previous_) previous_->Release();  // the registration holds its own
+    ComPtr<IMessageFilter> ours;
+    CoRegisterMessageFilter(previous_.Get(), ours.ReleaseAndGetAddressOf());
 }
 
 HRESULT STDMETHODCALLTYPE BusyCallRetry::QueryInterface(REFIID riid, void** object) {

@@ -8,6 +8,8 @@
 
 #include <objbase.h>
 
+#include "com_ptr.h"
+
 namespace ocutwin {
 
 class BusyCallRetry final : public IMessageFilter {
@@ -35,7 +37,7 @@ class BusyCallRetry final : public IMessageFilter {
                                            DWORD pendingType) override;
 
   private:
-    IMessageFilter* previous_ = nullptr;
+    ComPtr<IMessageFilter> previous_;  // the registration holds its own
     bool registered_ = false;
 };
 

@@ -5,23 +5,10 @@
 #include "args.h"
 #include "commands.h"
 #include "output.h"
+#include "unique_handle.h"
 
 namespace wintool {
 namespace {
-
-class Handle {
-  public:
-    explicit Handle(HANDLE h = nullptr) : handle_(h) {}
-    ~Handle() {
-        if (handle_) CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    HANDLE get() const { return handle_; }
-
-  private:
-    HANDLE handle_;
-};
 
 std::wstring quoted(const std::wstring& path) {
     return L"\"" + path + L"\"";
@@ -38,7 +25,7 @@ int launchCommand(int argc, wchar_t** argv) {
     const std::wstring exe = args.at(0, "program");
     const auto show = static_cast<WORD>(args.number(L"show", SW_SHOWNORMAL));
 
-    const Handle job(CreateJobObjectW(nullptr, nullptr));
+    const ocutwin::UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
     if (!job.get()) {
         complain("CreateJobObject failed");
         return 1;
@@ -58,8 +45,8 @@ int launchCommand(int argc, wchar_t** argv) {
         complain("CreateProcess failed: " + std::to_string(GetLastError()));
         return 1;
     }
-    const Handle process(info.hProcess);
-    const Handle thread(info.hThread);
+    const ocutwin::UniqueHandle process(info.hProcess);
+    const ocutwin::UniqueHandle thread(info.hThread);
     AssignProcessToJobObject(job.get(), process.get());
     ResumeThread(thread.get());
     JsonLine().number("pid", info.dwProcessId).number("show", show).print();

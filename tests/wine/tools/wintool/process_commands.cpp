@@ -3,25 +3,10 @@
 #include "args.h"
 #include "commands.h"
 #include "output.h"
+#include "unique_handle.h"
 
 namespace wintool {
 namespace {
-
-class ProcessHandle {
-  public:
-    explicit ProcessHandle(DWORD pid)
-        : handle_(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                              pid)) {}
-    ~ProcessHandle() {
-        if (handle_) CloseHandle(handle_);
-    }
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
-    HANDLE get() const { return handle_; }
-
-  private:
-    HANDLE handle_;
-};
 
 bool isBlankOrControl(wchar_t c) {
     return c <= L' ' || c == 0x7F;
@@ -34,7 +19,8 @@ bool isBlankOrControl(wchar_t c) {
 int resourcesCommand(int argc, wchar_t** argv) {
     const Args args(argc, argv);
     const auto pid = static_cast<DWORD>(args.numberAt(0, "pid"));
-    const ProcessHandle process(pid);
+    const ocutwin::UniqueHandle process(
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid));
     if (!process.get()) return 1;
     DWORD handles = 0;
     const BOOL haveHandles = GetProcessHandleCount(process.get(), &handles);
