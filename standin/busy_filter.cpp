@@ -6,24 +6,9 @@
 
 namespace standin {
 
-BusyFilter::BusyFilter(ServerContext& context) : context_(context) {
-    const HRESULT hr = CoRegisterMessageFilter(this, previous_.ReleaseAndGetAddressOf());
-    if (FAILED(hr)) throw ocutwin::EOleSysError("CoRegisterMessageFilter failed", hr);
-}
-
-BusyFilter::~BusyFilter() {
-    ocutwin::ComPtr<IMessageFilter> ours;
-    CoRegisterMessageFilter(previous_.Get(), ours.ReleaseAndGetAddressOf());
-}
-
-HRESULT STDMETHODCALLTYPE BusyFilter::QueryInterface(REFIID riid, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IMessageFilter)) {
-        *object = static_cast<IMessageFilter*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+BusyFilter::BusyFilter(ServerContext& context) : context_(context), registration_(*this) {
+    if (const HRESULT hr = registration_.result(); FAILED(hr))
+        throw ocutwin::EOleSysError("CoRegisterMessageFilter failed", hr);
 }
 
 DWORD STDMETHODCALLTYPE BusyFilter::HandleInComingCall(DWORD callType, HTASK, DWORD,

@@ -7,25 +7,20 @@
 
 #include <objbase.h>
 
-#include "com_ptr.h"
+#include "message_filter_registration.h"
 
 #include "server_context.h"
 
 namespace standin {
 
-class BusyFilter final : public IMessageFilter {
+class BusyFilter final : public ocutwin::UncountedMessageFilter {
   public:
     // Registers itself for this thread; the earlier filter comes back at destruction. Throws
     // ocutwin::EOleSysError when COM refuses it.
     explicit BusyFilter(ServerContext& context);
-    ~BusyFilter();
     BusyFilter(const BusyFilter&) = delete;
     BusyFilter& operator=(const BusyFilter&) = delete;
 
-    // Lives as long as its owner, not by its count.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD callType, HTASK caller, DWORD tickCount,
                                                LPINTERFACEINFO info) override;
     DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override;
@@ -33,7 +28,7 @@ class BusyFilter final : public IMessageFilter {
 
   private:
     ServerContext& context_;
-    ocutwin::ComPtr<IMessageFilter> previous_;
+    ocutwin::MessageFilterRegistration registration_;
 };
 
 }  // namespace standin

@@ -4,26 +4,6 @@
 
 namespace ocutwin {
 
-BusyCallRetry::BusyCallRetry() noexcept {
-    registered_ = SUCCEEDED(CoRegisterMessageFilter(this, previous_.ReleaseAndGetAddressOf()));
-}
-
-BusyCallRetry::~BusyCallRetry() {
-    if (!registered_) return;
-    ComPtr<IMessageFilter> ours;
-    CoRegisterMessageFilter(previous_.Get(), ours.ReleaseAndGetAddressOf());
-}
-
-HRESULT STDMETHODCALLTYPE BusyCallRetry::QueryInterface(REFIID riid, void** object) {
-    if (!object) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IMessageFilter)) {
-        *object = static_cast<IMessageFilter*>(this);
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
 DWORD STDMETHODCALLTYPE BusyCallRetry::HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) {
     return SERVERCALL_ISHANDLED;
 }

@@ -8,26 +8,21 @@
 
 #include <objbase.h>
 
-#include "com_ptr.h"
+#include "message_filter_registration.h"
 
 namespace ocutwin {
 
-class BusyCallRetry final : public IMessageFilter {
+class BusyCallRetry final : public UncountedMessageFilter {
   public:
     // Registers this filter for the calling thread (which must be in a single-threaded
     // apartment); registered() says whether that worked. The earlier filter comes back at
     // destruction.
-    BusyCallRetry() noexcept;
-    ~BusyCallRetry();
+    BusyCallRetry() noexcept : registration_(*this) {}
     BusyCallRetry(const BusyCallRetry&) = delete;
     BusyCallRetry& operator=(const BusyCallRetry&) = delete;
 
-    bool registered() const noexcept { return registered_; }
+    bool registered() const noexcept { return SUCCEEDED(registration_.result()); }
 
-    // IUnknown: the object lives as long as its owner, not by its count.
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     // IMessageFilter
     DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD callType, HTASK caller, DWORD tickCount,
                                                LPINTERFACEINFO info) override;
@@ -37,8 +32,7 @@ class BusyCallRetry final : public IMessageFilter {
                                            DWORD pendingType) override;
 
   private:
-    ComPtr<IMessageFilter> previous_;  // the registration holds its own
-    bool registered_ = false;
+    MessageFilterRegistration registration_;
 };
 
 }  // namespace ocutwin

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-#include "unique_owner.h"
+#include "unique_handle.h"
 
 namespace ocutwin {
 

@@ -1,12 +1,41 @@
-// Owns a kernel HANDLE (file, event, process) and closes it once. INVALID_HANDLE_VALUE, what
-// CreateFile returns on failure, is held as no handle.
+// Sole owners of handles that a single call gives back (CloseHandle, DeleteDC, DeleteObject):
+// movable, not copyable, released once on reset or destruction. UniqueHandle holds a kernel
+// HANDLE (file, event, process, thread); INVALID_HANDLE_VALUE, what CreateFile returns on
+// failure, is held as no handle.
 #pragma once
 
 #include <windows.h>
 
-#include "unique_owner.h"
+#include <utility>
 
 namespace ocutwin {
+
+template <typename Handle, typename Release>
+class UniqueOwner {
+  public:
+    UniqueOwner() = default;
+    explicit UniqueOwner(Handle handle) noexcept : handle_(handle) {}
+    UniqueOwner(UniqueOwner&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    UniqueOwner& operator=(UniqueOwner&& other) noexcept {
+        if (this != &other) {
+            reset();
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    UniqueOwner(const UniqueOwner&) = delete;
+    UniqueOwner& operator=(const UniqueOwner&) = delete;
+    ~UniqueOwner() { reset(); }
+
+    Handle get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return handle_ != nullptr; }
+    void reset() noexcept {
+        if (handle_) Release{}(std::exchange(handle_, nullptr));
+    }
+
+  private:
+    Handle handle_ = nullptr;
+};
 
 struct CloseKernelHandle {
     void operator()(HANDLE h) const noexcept { CloseHandle(h); }
