@@ -225,7 +225,7 @@ std::string DispatchObject::label() const {
 
 void DispatchObject::raiseIfAsked(const Member& member) const {
     if (!context().sheet.takeRaise(member.name)) return;
-    context().log.line("raise member=" + toUtf8(member.name));
+    context().log.line("raise member=" + ocutwin::wideToUtf8(member.name));
     context().sheet.raiseWindow();
 }
 

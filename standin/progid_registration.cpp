@@ -3,7 +3,7 @@
 #include <objbase.h>
 
 #include "exceptions.h"
-#include "text_convert.h"
+#include "utf16.h"
 
 namespace standin {
 
@@ -66,7 +66,8 @@ void refuseAnotherProgramsName(HKEY root, const std::wstring& classes, const std
     RegCloseKey(key);
     if (named && _wcsicmp(named->c_str(), clsid.c_str()) != 0) {
         throw ocutwin::Exception("the class name is registered to another program (" +
-                                 toUtf8(*named) + "); the stand-in does not replace it");
+                                 ocutwin::wideToUtf8(*named) +
+                                 "); the stand-in does not replace it");
     }
 }
 

@@ -227,12 +227,12 @@ TEST(Raise, OnTheNamedCallOnceBeforeItIsAnswered) {
     SetForegroundWindow(other);
     ASSERT_TRUE(foregroundSettlesOn(other));
 
-    const auto chart = chartOf(app.get(), 1);
+    const auto chart = chartOf(app.Get(), 1);
     ASSERT_TRUE(standin.command("raise-on activesheet"));
-    EXPECT_EQ(get(chart.get(), L"Rotation").hr, S_OK);
+    EXPECT_EQ(get(chart.Get(), L"Rotation").hr, S_OK);
     EXPECT_TRUE(foregroundSettlesOn(other)) << "raised by a call of another member";
 
-    EXPECT_EQ(get(app.get(), L"ActiveSheet").hr, S_OK);
+    EXPECT_EQ(get(app.Get(), L"ActiveSheet").hr, S_OK);
     EXPECT_TRUE(foregroundSettlesOn(standin.window()));
     const auto lines = standin.logLines();
     const auto raised = std::find(lines.begin(), lines.end(), "raise member=ActiveSheet");
@@ -244,7 +244,7 @@ TEST(Raise, OnTheNamedCallOnceBeforeItIsAnswered) {
 
     SetForegroundWindow(other);
     ASSERT_TRUE(foregroundSettlesOn(other));
-    EXPECT_EQ(get(app.get(), L"ActiveSheet").hr, S_OK);
+    EXPECT_EQ(get(app.Get(), L"ActiveSheet").hr, S_OK);
     EXPECT_TRUE(foregroundSettlesOn(other)) << "raised a second time";
     DestroyWindow(other);
 }

@@ -77,9 +77,8 @@ TEST_F(Registration, NamesTheStandinsClassWhileItRuns) {
     EXPECT_TRUE(IsEqualCLSID(*id, kStandinClassId));
     EXPECT_TRUE(keyExists(HKEY_CURRENT_USER, kProgIdKey + L"\\CLSID"));
     // The way the program attaches: class name, then the running object table.
-    IUnknown* unknown = nullptr;
-    ASSERT_EQ(GetActiveObject(*id, nullptr, &unknown), S_OK);
-    unknown->Release();
+    ComPtr<IUnknown> unknown;
+    ASSERT_EQ(GetActiveObject(*id, nullptr, unknown.ReleaseAndGetAddressOf()), S_OK);
 }
 
 TEST_F(Registration, IsGoneHoweverTheStandinLeaves) {
