@@ -72,7 +72,15 @@ def focus_in_box(app, box):
 
 
 def answer_with_return(app, box):
-    wait_until(lambda: focus_in_box(app, box), 10.0, what=f"the focus in the box {box['text']}")
+    # On a busy machine the X server's focus events can trail Wine's own activation and move it
+    # once more: the key goes only once the box has kept the focus over a few looks.
+    looks = [0]
+
+    def kept():
+        looks[0] = looks[0] + 1 if focus_in_box(app, box) else 0
+        return looks[0] >= 3
+
+    wait_until(kept, 10.0, what=f"the focus kept in the box {box['text']}")
     xinput.key("Return")
     wait_until(lambda: all(b["hwnd"] != box["hwnd"] for b in app.msgboxes()), 10.0,
                what=f"the box {box['text']} answered by Return")
