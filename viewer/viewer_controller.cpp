@@ -73,7 +73,7 @@ void ViewerController::LoopTimerTimer() {
 void ViewerController::StopBtnClick() {
     if (closed_) return;
     if (busy()) return defer({Deferred::Kind::Stop});
-    timers_.setEnabled(TimerId::Loop, false);
+    stopRefresh();
 }
 
 void ViewerController::DisplayChanged() {
@@ -107,9 +107,7 @@ bool ViewerController::FormClose() {
 void ViewerController::imageMouseDown(std::int32_t x, std::int32_t y) {
     if (closed_) return;
     if (busy()) return defer({Deferred::Kind::Down, x, y});
-    state_.LastX = x;
-    state_.LastY = y;
-    state_.Dragging = true;
+    beginDrag(x, y);
 }
 
 void ViewerController::imageMouseMove(std::int32_t x, std::int32_t y) {
@@ -120,7 +118,7 @@ void ViewerController::imageMouseMove(std::int32_t x, std::int32_t y) {
 void ViewerController::imageMouseUp(std::int32_t x, std::int32_t y) {
     if (closed_) return;
     if (busy()) return defer({Deferred::Kind::Up, x, y});
-    state_.Dragging = false;
+    endDrag();
 }
 
 // ---- re-entry guard
@@ -188,16 +186,11 @@ void ViewerController::runNow(const Deferred& work) {
         case Deferred::Kind::StartTick:
             return setUp();
         case Deferred::Kind::Down:
-            state_.LastX = work.x;
-            state_.LastY = work.y;
-            state_.Dragging = true;
-            return;
+            return beginDrag(work.x, work.y);
         case Deferred::Kind::Up:
-            state_.Dragging = false;
-            return;
+            return endDrag();
         case Deferred::Kind::Stop:
-            timers_.setEnabled(TimerId::Loop, false);
-            return;
+            return stopRefresh();
     }
 }
 
@@ -209,6 +202,20 @@ bool ViewerController::partOfTheLinking(std::uint32_t madeAtMs) const {
 }
 
 // ---- what the handlers do
+
+void ViewerController::beginDrag(std::int32_t x, std::int32_t y) {
+    state_.LastX = x;
+    state_.LastY = y;
+    state_.Dragging = true;
+}
+
+void ViewerController::endDrag() {
+    state_.Dragging = false;
+}
+
+void ViewerController::stopRefresh() {
+    timers_.setEnabled(TimerId::Loop, false);
+}
 
 void ViewerController::pressStart() {
     linking_ = true;

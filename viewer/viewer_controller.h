@@ -88,6 +88,9 @@ class ViewerController {
     void runNow(const Deferred& work);
     bool partOfTheLinking(std::uint32_t madeAtMs) const;
 
+    void beginDrag(std::int32_t x, std::int32_t y);
+    void endDrag();
+    void stopRefresh();
     void pressStart();
     void linkAndArm();
     AutomationRef chartOf(std::int32_t chartObjectIndex);
