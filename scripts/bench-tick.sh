@@ -14,7 +14,6 @@ done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}
-jobs=${OCUTWIN_JOBS:-$(nproc)}
 
 if ! command -v ffplay >/dev/null; then
   as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -24,14 +23,9 @@ if ! command -v ffplay >/dev/null; then
   as_root apt-get install -y -qq --no-install-recommends ffmpeg >/dev/null
 fi
 
-tree="$out/win32"
-if [ ! -f "$tree/build.ninja" ]; then
-  cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$tree" -j "$jobs" --target ocutwin standin wintool >/dev/null
-
-tree=$(cd "$tree" && pwd)
+# The exe that ships, configured as the test command has it.
+bash scripts/build.sh --target ocutwin --target standin --target wintool win32 >/dev/null
+tree=$(cd "$out/win32" && pwd)
 export OCUTWIN_EXE="$tree/app/ocutwin.exe"
 export OCUTWIN_STANDIN_EXE="$tree/standin/standin.exe"
 export OCUTWIN_WINTOOL_EXE="$tree/tests/wine/tools/wintool.exe"

@@ -10,7 +10,6 @@ usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}
-jobs=${OCUTWIN_JOBS:-$(nproc)}
 
 compose_args=()
 drag_args=()
@@ -23,14 +22,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-# Configured as build.sh does; only the benchmarks' targets are built, so that unfinished work
-# elsewhere in the tree does not stop them.
+# Only the benchmarks' targets are built, so that unfinished work elsewhere in the tree does not
+# stop them.
 tree="$out/win32"
-if [ ! -f "$tree/build.ninja" ]; then
-  cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$tree" -j "$jobs" --target compose_bench drag_bench standin >/dev/null
+bash scripts/build.sh --target compose_bench --target drag_bench --target standin win32 >/dev/null
 
 bin="$tree/tests/bench_wine"
 echo "== machine (lscpu): $(lscpu | sed -n 's/^Model name: *//p'), $(lscpu | sed -n 's/^CPU(s): *//p') CPUs, L3 $(lscpu | sed -n 's/^L3 cache: *//p'); $(wine --version)"

@@ -8,8 +8,9 @@ cd "$root"
 tree_names=(native bench fuzz win32 win64 win32-clang win64-clang)
 usage() {
   cat <<'USAGE'
-Usage: scripts/build.sh [tree...]
+Usage: scripts/build.sh [--target T]... [tree...]
 Configures (when needed) and builds each tree under build/ (default: native win32 win64).
+--target builds only that target of each tree (repeatable), e.g. for a benchmark.
 
 Trees:
   native       the portable core and its tests, native, with AddressSanitizer and UBSan
@@ -28,12 +29,20 @@ USAGE
 }
 
 trees=()
-for arg in "$@"; do
-  case "$arg" in
+targets=()
+while [ $# -gt 0 ]; do
+  case "$1" in
     -h | --help) usage; exit 0 ;;
-    -*) echo "build.sh: unknown option $arg (see --help)" >&2; exit 2 ;;
-    *) trees+=("$arg") ;;
+    --target)
+      [ $# -ge 2 ] || { echo "build.sh: --target needs a target (see --help)" >&2; exit 2; }
+      targets+=(--target "$2")
+      shift 2
+      continue
+      ;;
+    -*) echo "build.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+    *) trees+=("$1") ;;
   esac
+  shift
 done
 [ ${#trees[@]} -gt 0 ] || trees=(native win32 win64)
 
@@ -74,5 +83,5 @@ for t in "${trees[@]}"; do
     echo "${args[*]}" >"$stamp"
   fi
   echo "== building $t"
-  cmake --build "$out/$t" -j "$jobs"
+  cmake --build "$out/$t" -j "$jobs" "${targets[@]}"
 done

@@ -12,16 +12,9 @@ done
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${OCUTWIN_BUILD_ROOT:-build}
-jobs=${OCUTWIN_JOBS:-$(nproc)}
 
-tree="$out/win32"
-if [ ! -f "$tree/build.ninja" ]; then
-  cmake -S . -B "$tree" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
-fi
-cmake --build "$tree" -j "$jobs" --target ocutwin standin wintool >/dev/null
-
-tree=$(cd "$tree" && pwd)
+bash scripts/build.sh --target ocutwin --target standin --target wintool win32 >/dev/null
+tree=$(cd "$out/win32" && pwd)
 export OCUTWIN_EXE="$tree/app/ocutwin.exe"
 export OCUTWIN_STANDIN_EXE="$tree/standin/standin.exe"
 export OCUTWIN_WINTOOL_EXE="$tree/tests/wine/tools/wintool.exe"
