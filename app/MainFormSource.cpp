@@ -141,6 +141,9 @@ void TMainForm::imageMouseDown(MouseButton, unsigned, int x, int y) {
     controller_.imageMouseDown(x, y);
 }
 void TMainForm::imageMouseMove(unsigned, int x, int y) {
+    // A drag step makes six calls: the watch is set once for the step, not once for each call.
+    const CloseGestureWatch::Scope watched(controller_.state().Dragging ? closeWatch_.get()
+                                                                        : nullptr);
     controller_.imageMouseMove(x, y);
 }
 void TMainForm::imageMouseUp(MouseButton, unsigned, int x, int y) {
