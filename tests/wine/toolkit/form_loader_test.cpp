@@ -3,6 +3,7 @@
 #include "application.h"
 #include "button.h"
 #include "dock97.h"
+#include "dock_form_kinds.h"
 #include "edit.h"
 #include "exceptions.h"
 #include "form_scaling.h"
@@ -74,7 +75,7 @@ class LoadedForm : public ::testing::Test {
 };
 
 TEST_F(LoadedForm, BuildsEveryControlWithItsSettings) {
-    loadForm(form, L"TTESTFORM", handlers);
+    loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
     wchar_t cls[64] = {};
     GetClassNameW(form.handle(), cls, 64);
     EXPECT_STREQ(cls, L"TTestForm");
@@ -117,7 +118,7 @@ TEST_F(LoadedForm, BuildsEveryControlWithItsSettings) {
 }
 
 TEST_F(LoadedForm, EventsReachTheHandlersTheTextNames) {
-    loadForm(form, L"TTESTFORM", handlers);
+    loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
     SendMessageW(get<TButton>("First").handle(), BM_CLICK, 0, 0);
     SendMessageW(get<TBitBtn>("Later").handle(), BM_CLICK, 0, 0);
     SendMessageW(get<TBitBtn>("Later").handle(), BM_CLICK, 0, 0);
@@ -143,7 +144,7 @@ TEST_F(LoadedForm, EventsReachTheHandlersTheTextNames) {
 }
 
 TEST_F(LoadedForm, PositionsAndSizesFollowTheMeasuredTextHeight) {
-    loadForm(form, L"TTESTFORM", handlers);
+    loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
     const int fontHeight = mulDiv(-12, screenPixelsPerInch(), 96);
     const int measured = measuredZeroHeight(fontHeight, L"ＭＳ Ｐゴシック");
     ASSERT_GT(measured, 0);
@@ -167,7 +168,7 @@ TEST_F(LoadedForm, PositionsAndSizesFollowTheMeasuredTextHeight) {
 }
 
 TEST_F(LoadedForm, TheScrollBoxFillsTheClientAreaBelowTheDock) {
-    loadForm(form, L"TTESTFORM", handlers);
+    loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
     const auto check = [&] {
         RECT client{};
         GetClientRect(form.handle(), &client);
@@ -188,7 +189,7 @@ TEST_F(LoadedForm, TheScrollBoxFillsTheClientAreaBelowTheDock) {
 }
 
 TEST_F(LoadedForm, TabOrderDecidesTheKeyboardOrder) {
-    loadForm(form, L"TTESTFORM", handlers);
+    loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
     const HWND first = get<TButton>("First").handle();
     const HWND box = get<TEdit>("Box").handle();
     const HWND later = get<TBitBtn>("Later").handle();
@@ -214,7 +215,7 @@ TEST_F(LoadedForm, TabOrderDecidesTheKeyboardOrder) {
 
 TEST_F(LoadedForm, AMissingResourceIsResourceNotFound) {
     try {
-        loadForm(form, L"TNOSUCHFORM", handlers);
+        loadForm(form, L"TNOSUCHFORM", handlers, dockFormKinds());
         FAIL() << "loaded";
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.message(), "Resource TNOSUCHFORM not found");
@@ -249,7 +250,7 @@ TEST_F(LoadedForm, MistakesInTheTextNameTheirLine) {
     for (const BadForm& c : cases) {
         TForm bad("Bad");
         try {
-            loadFormText(bad, c.text, handlers);
+            loadFormText(bad, c.text, handlers, dockFormKinds());
             ADD_FAILURE() << "loaded: " << c.text;
         } catch (const EFormTextError& e) {
             EXPECT_EQ(e.line(), c.line) << e.message();
@@ -262,7 +263,7 @@ TEST_F(LoadedForm, FontFollowsTheScreenWhenTheDesignDensityDiffers) {
     const char text[] =
         "object F: TDenseForm\n  Font.Height = -12\n  Font.Name = \"Tahoma\"\n"
         "  PixelsPerInch = 48\n  TextHeight = 12\nend\n";
-    loadFormText(form, text, handlers);
+    loadFormText(form, text, handlers, dockFormKinds());
     LOGFONTW lf{};
     GetObjectW(form.font(), sizeof lf, &lf);
     EXPECT_EQ(lf.lfHeight, MulDiv(-12, screenPixelsPerInch(), 48));
@@ -272,7 +273,7 @@ TEST_F(LoadedForm, FontFollowsTheScreenWhenTheDesignDensityDiffers) {
 // font follows the new density, its controls scale by new / old and the preview keeps its
 // pixels. Moved to a denser screen and back, every control is where it was.
 TEST_F(LoadedForm, AChangeOfDensityRescalesFontAndControlsAndTakesTheSuggestedRectangle) {
-    loadForm(form, L"TTESTFORM", handlers);
+    loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
     const int first = form.dpi();
     ASSERT_GT(first, 0);
     const char* const scaledNames[] = {"First", "Later", "Box"};

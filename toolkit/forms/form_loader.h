@@ -7,6 +7,7 @@
 
 #include "form.h"
 #include "form_handlers.h"
+#include "form_kinds.h"
 #include "form_text.h"
 
 #include <string>
@@ -15,17 +16,16 @@
 namespace ocutwin {
 
 // Reads the resource (EResNotFound when missing), then loads it.
-void loadForm(TForm& form, const std::wstring& resourceName, const FormHandlers& handlers);
+void loadForm(TForm& form, const std::wstring& resourceName, const FormHandlers& handlers,
+              const FormKinds& kinds);
 // Errors in the text, an unknown kind or property, or a handler that is missing or of another
 // type raise EFormTextError naming the line.
-void loadFormText(TForm& form, std::string_view text, const FormHandlers& handlers);
+void loadFormText(TForm& form, std::string_view text, const FormHandlers& handlers,
+                  const FormKinds& kinds);
 
 // The screen's pixels per inch (vertical).
 int screenPixelsPerInch();
 // Height of "0" in that font, as GetTextExtentPoint32 measures it on the screen.
 int measuredTextHeight(HFONT font);
-
-// The keyboard-order id the loader gives a control: 100 and up in the order of the text.
-constexpr int kFirstControlId = 100;
 
 }  // namespace ocutwin
