@@ -102,6 +102,38 @@ TEST_F(ApplicationTest, TheBoxAsksForTheFrontAndToStayAboveTheOtherWindows) {
               static_cast<UINT>(MB_OK | MB_ICONERROR | MB_SETFOREGROUND | MB_TOPMOST));
 }
 
+// A box raised while another is up: the upper one is owned by the lower, as a box of a box,
+// so that the lower one is answerable again, not the hidden application window, when the
+// upper one goes.
+Application* gRaisingApp = nullptr;
+HWND gLowerBox = nullptr;
+
+int WINAPI raiseASecondBoxInsideTheFirst(HWND owner, LPCWSTR, LPCWSTR, UINT type) {
+    gBoxCalls.push_back({owner, type});
+    if (gBoxCalls.size() == 1) {
+        // Stands for the first box while it is up: a dialog of this thread, shown and enabled.
+        gLowerBox = CreateWindowExW(0, L"#32770", L"lower", WS_POPUP | WS_VISIBLE, 0, 0, 80, 40,
+                                    owner, nullptr, nullptr, nullptr);
+        gRaisingApp->showException(std::make_exception_ptr(Exception("upper")));
+        DestroyWindow(gLowerBox);
+    }
+    return IDOK;
+}
+
+TEST_F(ApplicationTest, ABoxRaisedWhileAnotherIsUpIsOwnedByThatBox) {
+    gBoxCalls.clear();
+    gRaisingApp = &app;
+    const Application::BoxFunction previous =
+        Application::setBoxFunction(&raiseASecondBoxInsideTheFirst);
+    app.showException(std::make_exception_ptr(Exception("lower")));
+    Application::setBoxFunction(previous);
+    ASSERT_EQ(gBoxCalls.size(), 2u);
+    EXPECT_EQ(gBoxCalls[0].owner, app.handle());
+    ASSERT_NE(gLowerBox, nullptr);
+    EXPECT_EQ(gBoxCalls[1].owner, gLowerBox);
+    EXPECT_TRUE(IsWindowEnabled(app.handle()));
+}
+
 struct MessageCase {
     std::exception_ptr error;
     const wchar_t* shown;
