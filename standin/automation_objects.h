@@ -15,12 +15,5 @@ namespace standin {
 using ocutwin::ComPtr;
 
 ComPtr<IDispatch> makeApplication(std::shared_ptr<ServerContext> context);
-ComPtr<IDispatch> makeWorksheet(std::shared_ptr<ServerContext> context);
-// `chart` is 1-based and exists on the sheet.
-ComPtr<IDispatch> makeChartObject(std::shared_ptr<ServerContext> context, int chart);
-ComPtr<IDispatch> makeChart(std::shared_ptr<ServerContext> context, int chart);
-
-// Hands `object` to the caller's result, if the caller asked for one.
-void returnObject(VARIANT* result, ComPtr<IDispatch> object);
 
 }  // namespace standin

@@ -43,7 +43,63 @@ HRESULT guarded(F&& body) noexcept {
     }
 }
 
+class DispatchObject final : public IDispatch {
+  public:
+    DispatchObject(std::shared_ptr<ServerContext> context, const ObjectType& type, int chart)
+        : context_(std::move(context)),
+          type_(type),
+          chart_(chart),
+          serial_(context_->live.added(type.kind)) {}
+    DispatchObject(const DispatchObject&) = delete;
+    DispatchObject& operator=(const DispatchObject&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID lcid,
+                                            DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags,
+                                     DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                                     UINT* argError) override;
+
+  private:
+    ~DispatchObject() { context_->live.removed(); }
+
+    ServerContext& context() const { return *context_; }
+    const Member* findMember(DISPID id) const;
+    HRESULT dispatchCall(const Member& member, WORD flags, const DISPPARAMS& params,
+                         VARIANT* result, EXCEPINFO* exception, UINT* argError);
+    // Hangs, handling messages, while the sheet says this call is to hang.
+    void hangIfAsked(const Member& member) const;
+    // Brings the window to the front first when the sheet says this call is to.
+    void raiseIfAsked(const Member& member) const;
+    void logInvoke(DISPID id, const Member* member, WORD flags, LCID lcid, const DISPPARAMS* params,
+                   HRESULT hr) const;
+    std::string label() const;
+    void delay() const;
+
+    std::shared_ptr<ServerContext> context_;
+    const ObjectType& type_;
+    int chart_;
+    int serial_;  // last: counted live only once nothing else can fail
+    LONG references_ = 1;
+};
+
 }  // namespace
+
+ComPtr<IDispatch> makeDispatchObject(std::shared_ptr<ServerContext> context, const ObjectType& type,
+                                     int chart) {
+    return ocutwin::adoptCom<IDispatch>(new DispatchObject(std::move(context), type, chart));
+}
+
+void returnObject(VARIANT* result, ComPtr<IDispatch> object) {
+    if (!result) return;
+    V_VT(result) = VT_DISPATCH;
+    V_DISPATCH(result) = object.Detach();
+}
 
 HRESULT raiseException(EXCEPINFO* info, const std::wstring& description) {
     if (info) {
@@ -53,17 +109,6 @@ HRESULT raiseException(EXCEPINFO* info, const std::wstring& description) {
         info->scode = kApplicationError;
     }
     return DISP_E_EXCEPTION;
-}
-
-DispatchObject::DispatchObject(std::shared_ptr<ServerContext> context, ObjectKind kind,
-                               std::vector<Member> members)
-    : context_(std::move(context)),
-      kind_(kind),
-      members_(std::move(members)),
-      serial_(context_->live.added(kind)) {}
-
-DispatchObject::~DispatchObject() {
-    context_->live.removed();
 }
 
 HRESULT DispatchObject::QueryInterface(REFIID iid, void** out) {
@@ -83,7 +128,7 @@ ULONG DispatchObject::AddRef() {
 
 ULONG DispatchObject::Release() {
     const LONG left = InterlockedDecrement(&references_);
-    // Objects are made by make() alone, so the last reference owns the allocation.
+    // Objects are made by makeDispatchObject alone, so the last reference owns the allocation.
     if (left == 0) delete this;
     return static_cast<ULONG>(left);
 }
@@ -111,7 +156,7 @@ HRESULT DispatchObject::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, L
             hr = E_INVALIDARG;
         } else {
             const Member* found = nullptr;
-            for (const auto& m : members_) {
+            for (const auto& m : type_.members) {
                 if (names[0] && sameNameNoCase(names[0], m.name)) found = &m;
             }
             ids[0] = found ? found->id : DISPID_UNKNOWN;
@@ -148,40 +193,38 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DIS
         } else if (!member) {
             hr = DISP_E_MEMBERNOTFOUND;
         } else {
-            hr = dispatchCall(member, flags, *params, result, exception, argError);
+            hr = dispatchCall(*member, flags, *params, result, exception, argError);
         }
         logInvoke(id, member, flags, lcid, params, hr);
         return hr;
     });
 }
 
-HRESULT DispatchObject::dispatchCall(const Member* member, WORD flags, const DISPPARAMS& params,
+HRESULT DispatchObject::dispatchCall(const Member& member, WORD flags, const DISPPARAMS& params,
                                      VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     if (params.cArgs > 0 && !params.rgvarg) return E_INVALIDARG;
     if (params.cNamedArgs > 0 && !params.rgdispidNamedArgs) return E_INVALIDARG;
     if (flags & DISPATCH_PROPERTYGET) {
         if (params.cNamedArgs != 0) return DISP_E_NONAMEDARGS;
-        if (params.cArgs != member->getArgCount) return DISP_E_BADPARAMCOUNT;
-        return get(*member, params.rgvarg, result, exception, argError);
+        if (params.cArgs != member.getArgCount) return DISP_E_BADPARAMCOUNT;
+        return member.get(
+            {context(), context_, member, chart_, params.rgvarg, result, exception, argError});
     }
     if (flags & DISPATCH_PROPERTYPUT) {
-        if (!member->writable) return DISP_E_MEMBERNOTFOUND;
+        if (!member.put) return DISP_E_MEMBERNOTFOUND;
         if (params.cNamedArgs == 0) return DISP_E_PARAMNOTOPTIONAL;
         if (params.cNamedArgs != 1 || params.cArgs != 1) return DISP_E_BADPARAMCOUNT;
         if (params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
             if (argError) *argError = 0;
             return DISP_E_PARAMNOTFOUND;
         }
-        return put(*member, params.rgvarg[0], exception, argError);
+        return member.put(
+            {context(), context_, member, chart_, params.rgvarg, nullptr, exception, argError});
     }
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT DispatchObject::put(const Member&, const VARIANT&, EXCEPINFO*, UINT*) {
-    return DISP_E_MEMBERNOTFOUND;
-}
-
-HRESULT DispatchObject::intArgument(const VARIANT& arg, UINT position, int& out, UINT* argError) {
+HRESULT intArgument(const VARIANT& arg, UINT position, int& out, UINT* argError) {
     ocutwin::OleVariant converted;
     const HRESULT hr = VariantChangeType(converted.put(), const_cast<VARIANT*>(&arg), 0, VT_I4);
     if (FAILED(hr)) {
@@ -193,7 +236,7 @@ HRESULT DispatchObject::intArgument(const VARIANT& arg, UINT position, int& out,
 }
 
 const Member* DispatchObject::findMember(DISPID id) const {
-    for (const auto& m : members_) {
+    for (const auto& m : type_.members) {
         if (m.id == id) return &m;
     }
     return nullptr;
@@ -220,7 +263,7 @@ void DispatchObject::logInvoke(DISPID id, const Member* member, WORD flags, LCID
 }
 
 std::string DispatchObject::label() const {
-    return std::string(kindName(kind_)) + "#" + std::to_string(serial_);
+    return std::string(kindName(type_.kind)) + "#" + std::to_string(serial_);
 }
 
 void DispatchObject::raiseIfAsked(const Member& member) const {
