@@ -1,26 +1,17 @@
 #include "target_window.h"
 
+#include "message_pump.h"
+
 namespace ocutwin::test {
 namespace {
 
 constexpr wchar_t kClass[] = L"OcutwinLeakTarget";
 
-void registerOnce() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(GetModuleHandleW(nullptr), kClass, &wc)) return;
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1);
-    wc.lpszClassName = kClass;
-    RegisterClassExW(&wc);
-}
-
 }  // namespace
 
 TargetWindow::TargetWindow() {
-    registerOnce();
+    ocutwin::testing::registerClassOnce(kClass, DefWindowProcW,
+                                        reinterpret_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
     hwnd_ = CreateWindowExW(0, kClass, L"target", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     ShowWindow(hwnd_, SW_SHOWNORMAL);

@@ -1,6 +1,5 @@
 #include "screen_pixels.h"
 
-#include <cstring>
 #include <stdexcept>
 
 namespace standin_tests {
@@ -13,31 +12,14 @@ int Pixels::differences(const Pixels& other, int x0, int y0, int x1, int y1) con
     return count;
 }
 
-Pixels makePixels(int width, int height, HBITMAP* bitmap, void** bits, HDC* dc) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    *bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
-    *dc = CreateCompatibleDC(nullptr);
-    if (!*bitmap || !*dc) throw std::runtime_error("cannot make a DIB section");
-    SelectObject(*dc, *bitmap);
+Pixels pixelsOf(const ocutwin::testing::DibCanvas& canvas) {
+    if (!canvas.valid()) throw std::runtime_error("cannot make a DIB section");
     Pixels out;
-    out.width = width;
-    out.height = height;
-    return out;
-}
-
-void releasePixels(HBITMAP bitmap, HDC dc, const void* bits, Pixels& out) {
-    GdiFlush();
-    out.data.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-    std::memcpy(out.data.data(), bits, out.data.size() * sizeof(std::uint32_t));
+    out.width = canvas.width();
+    out.height = canvas.height();
+    out.data = canvas.pixels();
     for (auto& p : out.data) p &= 0x00FFFFFF;
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    return out;
 }
 
 Pixels captureScreen(const RECT& area) {

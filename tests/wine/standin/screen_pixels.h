@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dib_canvas.h"
+
 namespace standin_tests {
 
 struct Pixels {
@@ -20,22 +22,15 @@ struct Pixels {
 };
 
 Pixels captureScreen(const RECT& area);
+// What `canvas` holds, without its alpha byte. Throws when it could not be made.
+Pixels pixelsOf(const ocutwin::testing::DibCanvas& canvas);
+
 // The same drawing into a memory DIB of that size, via `paint(dc)`.
 template <class Paint>
-Pixels drawInto(int width, int height, Paint paint);
-
-Pixels makePixels(int width, int height, HBITMAP* bitmap, void** bits, HDC* dc);
-void releasePixels(HBITMAP bitmap, HDC dc, const void* bits, Pixels& out);
-
-template <class Paint>
 Pixels drawInto(int width, int height, Paint paint) {
-    HBITMAP bitmap = nullptr;
-    void* bits = nullptr;
-    HDC dc = nullptr;
-    Pixels out = makePixels(width, height, &bitmap, &bits, &dc);
-    paint(dc);
-    releasePixels(bitmap, dc, bits, out);
-    return out;
+    const ocutwin::testing::DibCanvas canvas(width, height);
+    if (canvas.valid()) paint(canvas.dc());
+    return pixelsOf(canvas);
 }
 
 }  // namespace standin_tests

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "dib_canvas.h"
+
 namespace ocutwin {
 namespace {
 
@@ -25,16 +27,8 @@ IconPixels pixelsOf(HICON icon) {
     GetObjectW(info.hbmColor, sizeof bitmap, &bitmap);
     out.width = bitmap.bmWidth;
     out.height = bitmap.bmHeight;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = out.width;
-    bi.bmiHeader.biHeight = -out.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    out.colour.resize(static_cast<std::size_t>(out.width) * out.height);
     HDC screen = GetDC(nullptr);
-    GetDIBits(screen, info.hbmColor, 0, out.height, out.colour.data(), &bi, DIB_RGB_COLORS);
+    out.colour = ocutwin::testing::bitmapPixels(screen, info.hbmColor, out.width, out.height);
     ReleaseDC(nullptr, screen);
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);

@@ -9,34 +9,22 @@
 #include <string>
 #include <vector>
 
+#include "dib_canvas.h"
+
 namespace {
 
 // The pixels of one character drawn black on white in the font.
 std::vector<std::uint32_t> drawn(HFONT font, const std::wstring& text) {
     constexpr int kSize = 48;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = kSize;
-    bi.bmiHeader.biHeight = -kSize;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
-    HGDIOBJ oldFont = SelectObject(dc, font);
+    const ocutwin::testing::DibCanvas canvas(kSize, kSize);
+    const HDC dc = canvas.dc();
+    const HGDIOBJ oldFont = SelectObject(dc, font);
     RECT all{0, 0, kSize, kSize};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     SetBkMode(dc, TRANSPARENT);
     TextOutW(dc, 4, 4, text.c_str(), static_cast<int>(text.size()));
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits);
-    std::vector<std::uint32_t> pixels(p, p + kSize * kSize);
+    std::vector<std::uint32_t> pixels = canvas.pixels();
     SelectObject(dc, oldFont);
-    SelectObject(dc, oldBitmap);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     return pixels;
 }
 
