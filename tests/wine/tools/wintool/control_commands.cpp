@@ -1,12 +1,11 @@
+// Text as other programs measure it: where an edit control puts each character, and the extent
+// of a text in a font made here.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "args.h"
-#include "commands.h"
-#include "output.h"
-#include "window_query.h"
+#include "wintool.h"
 
 namespace wintool {
 

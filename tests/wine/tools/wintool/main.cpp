@@ -8,9 +8,7 @@
 #include <cwchar>
 #include <string>
 
-#include "args.h"
-#include "commands.h"
-#include "output.h"
+#include "wintool.h"
 
 namespace {
 

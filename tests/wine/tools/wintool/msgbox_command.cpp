@@ -2,11 +2,7 @@
 // another the icon, and the buttons carry the usual command ids.
 #include <windows.h>
 
-#include "args.h"
-#include "commands.h"
-#include "icon_match.h"
-#include "output.h"
-#include "window_query.h"
+#include "wintool.h"
 
 namespace wintool {
 namespace {
