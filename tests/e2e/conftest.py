@@ -13,14 +13,14 @@ import re
 
 import pytest
 
-from ocutwin_e2e import harness, paths, screen, xinput
+from ocutwin_e2e import harness, processes, screen, xinput
 from ocutwin_e2e.ocutwin import Ocutwin
 from ocutwin_e2e.standin import Standin
 
 
 def pytest_collection_modifyitems(config, items):
     reasons = []
-    for exe in (paths.WINTOOL_EXE, paths.STANDIN_EXE, paths.OCUTWIN_EXE):
+    for exe in (processes.WINTOOL_EXE, processes.STANDIN_EXE, processes.OCUTWIN_EXE):
         if not exe.exists():
             reasons.append(f"{exe} is not built")
     if reasons:
@@ -36,7 +36,7 @@ def _needs_own_run(config):
         return True
     if getattr(config.option, "dist", "no") != "no":
         return False
-    return not paths.in_harness()
+    return not harness.in_harness()
 
 
 # Held from configure to unconfigure rather than by a fixture: its start-up (some seconds, more
@@ -53,7 +53,7 @@ def pytest_configure(config):
 def pytest_runtest_makereport(item, call):
     outcome = yield
     report = outcome.get_result()
-    if not report.failed or not paths.in_harness():
+    if not report.failed or not harness.in_harness():
         return
     notes = []
     folder = item.config._tmp_path_factory.getbasetemp() / "failures"

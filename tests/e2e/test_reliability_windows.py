@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from ocutwin_e2e import faults, flows, screen, wintool
+from ocutwin_e2e import flows, screen, wintool
 from ocutwin_e2e.nested import on_own_screen
 from ocutwin_e2e.processes import wait_until
 
@@ -29,8 +29,8 @@ def test_a_frame_taller_than_2048_rows_is_mixed_to_its_last_row(
     left, top, right, bottom = standin.window_rect
     wintool.place(standin.hwnd, left, 2200, right - left, bottom - 2200)
     box = app.control(cls=flows.SCROLL_BOX_CLASS)["hwnd"]
-    for code in (faults.SB_TOP, faults.SB_BOTTOM):
-        faults.scroll_vertically(box, code)
+    for code in (wintool.SB_TOP, wintool.SB_BOTTOM):
+        wintool.scroll_vertically(box, code)
         wrong, size = flows.wait_preview_matches(app, standin, 30, timeout=5)
         assert wrong == 0, f"{wrong} of {size[0] * size[1]} shown pixels differ from the mix"
     image_rect, shown = flows.preview_rects(app)
@@ -42,7 +42,7 @@ def test_a_frame_taller_than_2048_rows_is_mixed_to_its_last_row(
 
 
 def minimised_by_the_system(standin):
-    return faults.minimise(standin.hwnd)
+    return wintool.minimise(standin.hwnd)
 
 
 def where_windows_puts_a_minimised_window(standin):
@@ -76,7 +76,7 @@ def test_a_minimised_window_in_front_at_set_up(ocutwin, standin, minimise):
     assert ocutwin.msgbox() is None
     assert ocutwin.process.alive()
 
-    faults.restore(standin.hwnd)
+    wintool.restore(standin.hwnd)
     placed = wintool.place(standin.hwnd, 0, 0, 640, 400)
     standin.window_rect = tuple(placed["rect"])
     flows.start_anaglyph(ocutwin, standin)

@@ -5,8 +5,9 @@ import time
 
 import pytest
 
-from ocutwin_e2e import flows, registry, screen, wintool
+from ocutwin_e2e import flows, screen, wintool
 from ocutwin_e2e.ocutwin import APP_TITLE
+from ocutwin_e2e.standin import register_class_name, unregister_class_name
 
 CO_E_CLASSSTRING = 0x800401F3  # CLSIDFromProgID: the class name is not registered
 MK_E_UNAVAILABLE = 0x800401E3  # GetActiveObject: registered, but no instance is running
@@ -14,9 +15,9 @@ MK_E_UNAVAILABLE = 0x800401E3  # GetActiveObject: registered, but no instance is
 
 @pytest.fixture
 def class_name_registered():
-    registry.register_class_name()
+    register_class_name()
     yield
-    registry.unregister_class_name()
+    unregister_class_name()
 
 
 @pytest.mark.parametrize("registered, hr", [(False, CO_E_CLASSSTRING), (True, MK_E_UNAVAILABLE)],
@@ -26,7 +27,7 @@ def test_start_without_spreadsheet_shows_system_text_and_carries_on(
     if registered:
         request.getfixturevalue("class_name_registered")
     else:
-        registry.unregister_class_name()
+        unregister_class_name()
     app = start_ocutwin()
     expected = wintool.hr_text(hr)["box"]
 

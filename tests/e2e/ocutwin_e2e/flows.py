@@ -4,7 +4,7 @@ import contextlib
 import functools
 import time
 
-from . import anaglyph, screen, wintool, xinput
+from . import screen, wintool, xinput
 from .ocutwin import Ocutwin
 from .processes import wait_until
 from .standin import Standin
@@ -94,7 +94,7 @@ def preview_against_mix(app, standin, shift, shot=None):
     image_rect, shown = preview_rects(app)
     assert shown is not None, "no part of the preview is visible"
     shot = shot or screen.grab()
-    expected = anaglyph.mix(shot.crop(standin.window_rect), shift)
+    expected = screen.anaglyph_mix(shot.crop(standin.window_rect), shift)
     inside = screen.offset(shown, -image_rect[0], -image_rect[1])
     return shot.crop(shown), expected.crop(inside), image_rect
 

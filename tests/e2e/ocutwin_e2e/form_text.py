@@ -5,9 +5,9 @@ of the running program does not go through the program's own reading of it."""
 import re
 from dataclasses import dataclass, field
 
-from . import paths
+from .processes import SOURCE_DIR
 
-FORM_PATH = paths.SOURCE_DIR / "app" / "MainFormSource.form"
+FORM_PATH = SOURCE_DIR / "app" / "MainFormSource.form"
 
 _OBJECT = re.compile(r"object\s+(\w+)\s*:\s*(\w+)$")
 _PROPERTY = re.compile(r"([\w.]+)\s*=\s*(.+)$")

@@ -14,8 +14,9 @@ import subprocess
 import sys
 from pathlib import Path
 
-from . import paths
-from .processes import wait_until
+from .processes import SOURCE_DIR, wait_until
+
+HARNESS = SOURCE_DIR / "scripts" / "wine-harness.sh"
 
 # The variables of a run that the tests and their Wine processes read.
 RUN_VARIABLES = ("DISPLAY", "WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES",
@@ -31,6 +32,11 @@ sys.stdin.read()
 """
 
 
+def in_harness():
+    """Whether this process runs inside a harness run (its display and prefix)."""
+    return bool(os.environ.get("DISPLAY")) and bool(os.environ.get("WINEPREFIX"))
+
+
 @contextlib.contextmanager
 def held_run(folder, ready_timeout=180.0, end_timeout=120.0):
     """Starts a harness run in folder, puts its variables into os.environ for the duration and
@@ -42,7 +48,7 @@ def held_run(folder, ready_timeout=180.0, end_timeout=120.0):
     log_path = folder / "harness.log"
     with open(log_path, "ab") as log:
         harness = subprocess.Popen(
-            ["bash", str(paths.HARNESS), "--dir", str(folder), "--",
+            ["bash", str(HARNESS), "--dir", str(folder), "--",
              sys.executable, "-c", _HOLD, str(env_file), *RUN_VARIABLES],
             stdin=subprocess.PIPE, stdout=log, stderr=log)
     saved = {k: os.environ.get(k) for k in RUN_VARIABLES}

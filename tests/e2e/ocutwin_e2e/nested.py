@@ -5,7 +5,8 @@ run passes."""
 import os
 import sys
 
-from . import paths, wintool
+from . import wintool
+from .harness import HARNESS
 from .processes import run_to_end
 
 DPI_KEY = r"HKCU\Control Panel\Desktop"
@@ -49,7 +50,7 @@ def at_dpi(request, dpi, tmp_path, env=None):
 def run_nested(request, tmp_path, harness_options, env=None):
     env = dict(os.environ, OCUTWIN_E2E_NESTED="1", **(env or {}))
     rc, out, err = run_to_end(
-        ["bash", paths.HARNESS, *harness_options, "--dir", tmp_path, "--",
+        ["bash", HARNESS, *harness_options, "--dir", tmp_path, "--",
          sys.executable, "-m", "pytest", "-p", "no:cacheprovider", "-q", request.node.nodeid,
          "--rootdir", request.config.rootpath, "--basetemp", tmp_path / "nested"],
         timeout=600, env=env)

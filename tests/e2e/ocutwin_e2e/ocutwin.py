@@ -3,8 +3,8 @@
 import re
 from pathlib import Path
 
-from . import paths, screen, wintool, xinput
-from .processes import WineProcess, wait_until
+from . import screen, wintool, xinput
+from .processes import OCUTWIN_EXE, WINTOOL_EXE, WineProcess, wait_until
 
 TITLE_END = "::Ocutwin"
 APPLICATION_CLASS = "OcutwinApplication"
@@ -21,7 +21,7 @@ SWP_NOSIZE, SWP_NOMOVE = 0x1, 0x2
 def app_title(exe=None):
     """The caption of its error boxes: the executable's name up to its first ".", every
     character after the first lower-cased."""
-    name = Path(exe or paths.OCUTWIN_EXE).name.split(".")[0]
+    name = Path(exe or OCUTWIN_EXE).name.split(".")[0]
     return name[:1] + name[1:].lower()
 
 
@@ -32,7 +32,7 @@ class Ocutwin:
     def __init__(self, run_dir, exe=None, timeout=30.0, show=None, env=None):
         """show: start it through CreateProcess with STARTF_USESHOWWINDOW and that show command,
         as a shortcut set to "Maximised" or "Minimised" does."""
-        self.exe = exe or paths.OCUTWIN_EXE
+        self.exe = exe or OCUTWIN_EXE
         self.log_path = f"{run_dir}/ocutwin.out"
         # Clicks go by screen position: a second Ocutwin would sit on the same spot.
         assert not self._main_window(), "another Ocutwin window is already up"
@@ -41,7 +41,7 @@ class Ocutwin:
         else:
             # The launcher waits for the program, ends with its exit code and takes it along
             # when stopped.
-            self.process = WineProcess(paths.WINTOOL_EXE, ["launch", "--show", show, self.exe],
+            self.process = WineProcess(WINTOOL_EXE, ["launch", "--show", show, self.exe],
                                        log_path=self.log_path, env=env)
         main = wait_until(lambda: self._main_window() or not self.process.alive(), timeout,
                           interval=0.2, what="Ocutwin's main window")

@@ -1,4 +1,5 @@
-"""Wine processes started by a test and stopped by it, by process id.
+"""Wine processes started by a test and stopped by it, by process id, and the executables they
+run: from the environment ctest sets, else the default build tree.
 
 `wine program.exe` runs the program in the very process it starts, so the Popen's pid is the
 program and its return code is the program's exit code.
@@ -9,7 +10,20 @@ import signal
 import subprocess
 import tempfile
 import time
+from pathlib import Path
 
+
+SOURCE_DIR = Path(os.environ.get("OCUTWIN_SOURCE_DIR", Path(__file__).resolve().parents[3]))
+_BUILD = SOURCE_DIR / os.environ.get("OCUTWIN_BUILD_ROOT", "build") / "win32"
+
+
+def _exe(variable, relative):
+    return Path(os.environ.get(variable, _BUILD / relative))
+
+
+OCUTWIN_EXE = _exe("OCUTWIN_EXE", "app/ocutwin.exe")
+STANDIN_EXE = _exe("OCUTWIN_STANDIN_EXE", "standin/standin.exe")
+WINTOOL_EXE = _exe("OCUTWIN_WINTOOL_EXE", "tests/wine/tools/wintool.exe")
 
 class WineProcess:
     def __init__(self, exe, args=(), log_path=None, env=None):

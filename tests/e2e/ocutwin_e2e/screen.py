@@ -1,4 +1,5 @@
-"""Screenshots of the X display the harness made, as RGB images, and rectangle arithmetic.
+"""Screenshots of the X display the harness made, as RGB images, rectangle arithmetic, and the
+reference model of the preview's mix.
 
 Rectangles are (left, top, right, bottom) in screen pixels, right and bottom exclusive, as
 GetWindowRect gives them.
@@ -6,7 +7,7 @@ GetWindowRect gives them.
 
 import os
 
-from PIL import ImageChops, ImageGrab
+from PIL import Image, ImageChops, ImageGrab
 
 
 def grab(rect=None):
@@ -35,3 +36,17 @@ def differing_pixels(a, b, tolerance=0):
     worst = ImageChops.lighter(ImageChops.lighter(*diff.split()[:2]), diff.split()[2])
     histogram = worst.histogram()
     return sum(histogram[tolerance + 1:])
+
+
+def anaglyph_mix(frame, shift):
+    """What the preview must show: the red/cyan mix of a captured frame, computed independently.
+
+    For destination pixel j of a row: blue and green of captured pixel j + half - 1, red of
+    captured pixel j + shift, half = width // 2. Only the left half is shown.
+    """
+    width, height = frame.size
+    half = width // 2
+    assert 0 <= shift <= width - half, "the reference model only covers shifts inside the row"
+    red, _, _ = frame.crop((shift, 0, shift + half, height)).split()
+    _, green, blue = frame.crop((half - 1, 0, 2 * half - 1, height)).split()
+    return Image.merge("RGB", (red, green, blue))

@@ -3,8 +3,8 @@
 import time
 from pathlib import Path
 
-from . import paths, wintool
-from .processes import WineProcess, wait_until
+from . import wintool
+from .processes import STANDIN_EXE, WineProcess, run_to_end, wait_until
 
 WINDOW_CLASS = "OcutwinStandin"
 TITLE = "Standin - Book1"
@@ -39,7 +39,7 @@ class Standin:
         if register:
             args.append("--register")
         args += list(extra)
-        self.process = WineProcess(paths.STANDIN_EXE, args, log_path=run_dir / "standin.out")
+        self.process = WineProcess(STANDIN_EXE, args, log_path=run_dir / "standin.out")
         wait_until(lambda: self.ready_path.exists() or not self.process.alive(),
                    ready_timeout, what="the stand-in's ready file")
         if not self.process.alive():
@@ -98,3 +98,25 @@ class Standin:
             self.command("quit")
             self.process.wait(10)
         return self.process.stop()
+
+
+# The class-name registration a spreadsheet leaves in the prefix, written by a test itself when
+# it needs "registered but not running". Wine's HKEY_CLASSES_ROOT reads the machine's classes, so
+# the name goes there as well as under the user's.
+CLASS_NAME = "Excel.Application"
+STANDIN_CLSID = "{5B0E7C4D-2F61-4D8A-9E3B-7A1C6D2E4F80}"
+KEYS = [rf"{root}\Software\Classes\{CLASS_NAME}" for root in ("HKCU", "HKLM")]
+
+
+def _reg(*args):
+    return run_to_end(["wine", "reg", *args], timeout=60)[0]
+
+
+def register_class_name():
+    for key in KEYS:
+        assert _reg("add", key + r"\CLSID", "/ve", "/d", STANDIN_CLSID, "/f") == 0
+
+
+def unregister_class_name():
+    for key in KEYS:
+        _reg("delete", key, "/f")

@@ -5,12 +5,19 @@ Every command prints one JSON object per line; a non-zero exit means "not found"
 
 import json
 
-from . import paths
-from .processes import run_to_end
+from .processes import WINTOOL_EXE, run_to_end
 
 # Hit-test codes of WM_NCHITTEST.
 HTCAPTION = 2
 HTCLOSE = 20
+
+# What a window's minimise box, restore and scroll bar send it.
+WM_SYSCOMMAND = 0x0112
+SC_MINIMIZE = 0xF020
+SC_RESTORE = 0xF120
+WM_VSCROLL = 0x0115
+SB_TOP = 6
+SB_BOTTOM = 7
 
 
 class WinToolError(RuntimeError):
@@ -18,7 +25,7 @@ class WinToolError(RuntimeError):
 
 
 def run(*args, check=True, timeout=60):
-    rc, stdout, stderr = run_to_end(["wine", paths.WINTOOL_EXE, *args], timeout)
+    rc, stdout, stderr = run_to_end(["wine", WINTOOL_EXE, *args], timeout)
     lines = [json.loads(l) for l in stdout.splitlines() if l.startswith("{")]
     if check and rc != 0:
         raise WinToolError(f"wintool {' '.join(map(str, args))} -> {rc}: {stderr.strip()}")
@@ -111,6 +118,20 @@ def place(hwnd, left, top, width, height):
 
 def post(hwnd, msg, wparam=0, lparam=0):
     run("post", hwnd, msg, wparam, lparam)
+
+
+def minimise(hwnd):
+    """Minimises a window as its minimise box would; returns its rectangle afterwards."""
+    run("send", hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0)
+    return tuple(window(hwnd)["rect"])
+
+
+def restore(hwnd):
+    run("send", hwnd, WM_SYSCOMMAND, SC_RESTORE, 0)
+
+
+def scroll_vertically(hwnd, code):
+    run("send", hwnd, WM_VSCROLL, code, 0)
 
 
 def hit_point(hwnd, code):
