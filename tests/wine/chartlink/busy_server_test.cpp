@@ -101,17 +101,21 @@ TEST(BusyCallRetryRegistration, MessagesDuringASlowCallAreDispatchedAsWithout) {
     EXPECT_EQ(left[1] > 0, left[0] > 0);
 }
 
+void expectRejected(const OleVariant& application) {
+    try {
+        ChartLink::get(application, "ActiveSheet");
+        ADD_FAILURE() << "the rejected call succeeded";
+    } catch (const EOleSysError& error) {
+        EXPECT_EQ(error.errorCode(), RPC_E_CALL_REJECTED);
+    }
+}
+
 // The fault: without a filter of ours the first rejection is the end of the call.
 TEST_F(BusyServerTest, WithoutTheFilterARejectedCallFailsAtOnce) {
     const int before = rejectionsLogged(standin_);
     ASSERT_TRUE(standin_.command("reject-calls 1"));
     const DWORD start = GetTickCount();
-    try {
-        ChartLink::get(application_, "ActiveSheet");
-        ADD_FAILURE() << "the rejected call succeeded";
-    } catch (const EOleSysError& error) {
-        EXPECT_EQ(error.errorCode(), RPC_E_CALL_REJECTED);
-    }
+    expectRejected(application_);
     EXPECT_LT(GetTickCount() - start, 500u);
     EXPECT_EQ(rejectionsLogged(standin_) - before, 1);
 }
@@ -134,12 +138,7 @@ TEST_F(BusyServerTest, WithTheFilterACallStillRejectedAfterASecondFails) {
     ASSERT_TRUE(retry.registered());
     ASSERT_TRUE(standin_.command("reject-calls 1000"));
     const DWORD start = GetTickCount();
-    try {
-        ChartLink::get(application_, "ActiveSheet");
-        ADD_FAILURE() << "the rejected call succeeded";
-    } catch (const EOleSysError& error) {
-        EXPECT_EQ(error.errorCode(), RPC_E_CALL_REJECTED);
-    }
+    expectRejected(application_);
     const DWORD took = GetTickCount() - start;
     EXPECT_GE(took, 900u);
     EXPECT_LT(took, 3000u);

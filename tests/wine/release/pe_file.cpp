@@ -13,6 +13,20 @@ bool readAt(const std::vector<std::uint8_t>& file, std::size_t offset, T& out) {
     return true;
 }
 
+// The subsystem and versions, from a 32-bit or a 64-bit optional header alike.
+template <typename Optional>
+bool readOptionalHeader(const std::vector<std::uint8_t>& file, std::size_t offset,
+                        PeHeader& header) {
+    Optional opt{};
+    if (!readAt(file, offset, opt)) return false;
+    header.subsystem = opt.Subsystem;
+    header.subsystemMajor = opt.MajorSubsystemVersion;
+    header.subsystemMinor = opt.MinorSubsystemVersion;
+    header.osMajor = opt.MajorOperatingSystemVersion;
+    header.osMinor = opt.MinorOperatingSystemVersion;
+    return true;
+}
+
 // "/123" names a section by its offset in the string table that follows the symbols.
 std::string sectionName(const std::vector<std::uint8_t>& file, const IMAGE_FILE_HEADER& coff,
                         const IMAGE_SECTION_HEADER& section) {
@@ -60,25 +74,12 @@ std::optional<PeHeader> readPeHeader(const std::vector<std::uint8_t>& file) {
     header.machine = coff.Machine;
     header.symbolCount = coff.NumberOfSymbols;
     const std::size_t optional = nt + 4 + sizeof coff;
-    if (magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) {
-        IMAGE_OPTIONAL_HEADER32 opt{};
-        if (!readAt(file, optional, opt)) return std::nullopt;
-        header.subsystem = opt.Subsystem;
-        header.subsystemMajor = opt.MajorSubsystemVersion;
-        header.subsystemMinor = opt.MinorSubsystemVersion;
-        header.osMajor = opt.MajorOperatingSystemVersion;
-        header.osMinor = opt.MinorOperatingSystemVersion;
-    } else if (magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC) {
-        IMAGE_OPTIONAL_HEADER64 opt{};
-        if (!readAt(file, optional, opt)) return std::nullopt;
-        header.subsystem = opt.Subsystem;
-        header.subsystemMajor = opt.MajorSubsystemVersion;
-        header.subsystemMinor = opt.MinorSubsystemVersion;
-        header.osMajor = opt.MajorOperatingSystemVersion;
-        header.osMinor = opt.MinorOperatingSystemVersion;
-    } else {
-        return std::nullopt;
-    }
+    const bool read = magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC
+                          ? readOptionalHeader<IMAGE_OPTIONAL_HEADER32>(file, optional, header)
+                      : magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC
+                          ? readOptionalHeader<IMAGE_OPTIONAL_HEADER64>(file, optional, header)
+                          : false;
+    if (!read) return std::nullopt;
 
     const std::size_t first = optional + coff.SizeOfOptionalHeader;
     for (WORD i = 0; i < coff.NumberOfSections; ++i) {

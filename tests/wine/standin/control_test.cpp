@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "dispatch_client.h"
+#include "message_pump.h"
 #include "standin_process.h"
 
 namespace standin_tests {
@@ -174,8 +175,11 @@ TEST(Commands, OnlyCopyDataWithTheStandinsTagIsACommand) {
     EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 20);
 }
 
-LRESULT CALLBACK plainProcedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    return DefWindowProcW(hwnd, msg, wp, lp);
+// A visible popup of this test, for the stand-in to be raised over.
+HWND otherWindow(const wchar_t* className) {
+    ocutwin::testing::registerClassOnce(className, DefWindowProcW, nullptr);
+    return CreateWindowExW(0, className, L"other", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 // The foreground moves through the X server: a change settles a moment later and may pass
@@ -194,13 +198,7 @@ bool foregroundSettlesOn(HWND window) {
 
 TEST(Raise, BringsTheWindowToTheFront) {
     StandinProcess standin;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = plainProcedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"StandinRaiseTestWindow";
-    RegisterClassW(&wc);
-    const HWND other = CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 0,
-                                       200, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    const HWND other = otherWindow(L"StandinRaiseTestWindow");
     ASSERT_TRUE(other);
     SetForegroundWindow(other);
     // Only once this process's own focus change is done can a raise from outside be told apart.
@@ -216,13 +214,7 @@ TEST(Raise, OnTheNamedCallOnceBeforeItIsAnswered) {
     Apartment apartment;
     StandinProcess standin;
     const auto app = attachApplication();
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = plainProcedure;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"StandinRaiseOnTestWindow";
-    RegisterClassW(&wc);
-    const HWND other = CreateWindowExW(0, wc.lpszClassName, L"other", WS_POPUP | WS_VISIBLE, 0, 0,
-                                       200, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    const HWND other = otherWindow(L"StandinRaiseOnTestWindow");
     ASSERT_TRUE(other);
     SetForegroundWindow(other);
     ASSERT_TRUE(foregroundSettlesOn(other));

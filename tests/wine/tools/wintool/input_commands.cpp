@@ -5,6 +5,27 @@
 #include "wintool.h"
 
 namespace wintool {
+namespace {
+
+// HWND MSG WPARAM LPARAM, as post and send take them.
+struct Message {
+    HWND window;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+
+Message messageFrom(const Args& args) {
+    return {args.window(0), static_cast<UINT>(args.numberAt(1, "message")),
+            static_cast<WPARAM>(args.numberAt(2, "wparam")),
+            static_cast<LPARAM>(args.numberAt(3, "lparam"))};
+}
+
+// The stand-in spreadsheet takes test commands as UTF-8 text in WM_COPYDATA.
+constexpr ULONG_PTR kStandinCommandTag = 0x4F43;
+constexpr UINT kStandinTimeoutMs = 10000;
+
+}  // namespace
 
 int setTextCommand(int argc, wchar_t** argv) {
     const Args args(argc, argv);
@@ -21,22 +42,15 @@ int setTextCommand(int argc, wchar_t** argv) {
 }
 
 int postCommand(int argc, wchar_t** argv) {
-    const Args args(argc, argv);
-    const HWND window = args.window(0);
-    const auto msg = static_cast<UINT>(args.numberAt(1, "message"));
-    const auto wp = static_cast<WPARAM>(args.numberAt(2, "wparam"));
-    const auto lp = static_cast<LPARAM>(args.numberAt(3, "lparam"));
-    return PostMessageW(window, msg, wp, lp) ? 0 : 1;
+    const Message m = messageFrom(Args(argc, argv));
+    return PostMessageW(m.window, m.msg, m.wp, m.lp) ? 0 : 1;
 }
 
 int sendCommand(int argc, wchar_t** argv) {
-    const Args args(argc, argv);
-    const HWND window = args.window(0);
-    const auto msg = static_cast<UINT>(args.numberAt(1, "message"));
-    const auto wp = static_cast<WPARAM>(args.numberAt(2, "wparam"));
-    const auto lp = static_cast<LPARAM>(args.numberAt(3, "lparam"));
+    const Message m = messageFrom(Args(argc, argv));
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(window, msg, wp, lp, SMTO_ABORTIFHUNG, kMessageTimeoutMs, &result))
+    if (!SendMessageTimeoutW(m.window, m.msg, m.wp, m.lp, SMTO_ABORTIFHUNG, kMessageTimeoutMs,
+                             &result))
         return 1;
     JsonLine().number("result", static_cast<long long>(result)).print();
     return 0;
@@ -59,14 +73,6 @@ int placeCommand(int argc, wchar_t** argv) {
     line.print();
     return 0;
 }
-namespace {
-
-// The stand-in spreadsheet takes test commands as UTF-8 text in WM_COPYDATA.
-constexpr ULONG_PTR kStandinCommandTag = 0x4F43;
-constexpr UINT kStandinTimeoutMs = 10000;
-
-}  // namespace
-
 int standinCommand(int argc, wchar_t** argv) {
     const Args args(argc, argv);
     std::wstring command;
