@@ -48,10 +48,7 @@ def step(standin, to):
 @pytest.fixture(scope="module")
 def pair(tmp_path_factory):
     with flows.anaglyph_pair(tmp_path_factory.mktemp("drag")) as both:
-        try:
-            yield both
-        finally:
-            xinput.release_all()
+        yield both
 
 
 @pytest.fixture(autouse=True)
@@ -59,9 +56,7 @@ def drag_ended(pair):
     """Every test leaves no box, no fault in the stand-in and no drag in progress."""
     yield
     app, standin = pair
-    while app.msgbox() is not None:
-        app.msgbox(press=True)
-    standin.command("read", "clear")
+    flows.dismiss_boxes_and_reads(app, standin)
     standin.command("refuse-puts", "off")
     xinput.release_all()
     xinput.click(*origin(app))

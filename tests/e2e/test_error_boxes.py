@@ -14,10 +14,7 @@ NOT_AN_INTEGER_TEXT = "'abc' は整数ではありません."
 @pytest.fixture(scope="module")
 def pair(tmp_path_factory):
     with flows.anaglyph_pair(tmp_path_factory.mktemp("boxes")) as both:
-        try:
-            yield both
-        finally:
-            xinput.release_all()
+        yield both
 
 
 @pytest.fixture(autouse=True)
@@ -25,9 +22,7 @@ def no_box_left(pair):
     yield
     app, standin = pair
     xinput.release_all()
-    while app.msgbox() is not None:
-        app.msgbox(press=True)
-    standin.command("read", "clear")
+    flows.dismiss_boxes_and_reads(app, standin)
     app.set_shift("30")
     flows.park_pointer()
 

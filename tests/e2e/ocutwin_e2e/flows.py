@@ -53,7 +53,8 @@ def start_anaglyph(app, standin, timeout=8.0):
 @contextlib.contextmanager
 def anaglyph_pair(run_dir):
     """Starts the stand-in and Ocutwin in run_dir and the anaglyph between them; yields
-    (app, standin) and stops both, Ocutwin first, whatever the outcome."""
+    (app, standin) and, whatever the outcome, lets go of every key and button and stops both,
+    Ocutwin first."""
     standin = Standin(run_dir)
     try:
         app = Ocutwin(run_dir)
@@ -64,8 +65,17 @@ def anaglyph_pair(run_dir):
         start_anaglyph(app, standin)
         yield app, standin
     finally:
+        xinput.release_all()
         app.stop()
         standin.stop()
+
+
+def dismiss_boxes_and_reads(app, standin):
+    """Leaves a pair that tests share as the next test expects it: no error box up and no read
+    override in the stand-in."""
+    while app.msgbox() is not None:
+        app.msgbox(press=True)
+    standin.command("read", "clear")
 
 
 @functools.lru_cache(maxsize=None)
