@@ -4,7 +4,6 @@
 
 #include "MainFormSource.h"
 #include "application.h"
-#include "callback_guard.h"
 
 #include <memory>
 
@@ -14,7 +13,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
         app = std::make_unique<Application>();
     } catch (...) {
-        reportCallbackError(std::current_exception());
+        showStartupError(std::current_exception());
         return 0;
     }
     try {

@@ -4,7 +4,7 @@ namespace ocutwin::bench {
 
 PreviewHost::PreviewHost(int left, int top)
     : window_(RECT{left, top, left + 40, top + 40}, SW_SHOWNOACTIVATE),
-      image_(std::make_unique<TImage>("image", window_.handle())) {
+      image_(std::make_unique<TImage>(CreateArgs{"image", window_.handle()})) {
     UpdateWindow(window_.handle());
 }
 

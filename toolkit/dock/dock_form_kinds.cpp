@@ -13,6 +13,8 @@ TControl& loadDock(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
     const std::string position = p.identifier("Position", "dpTop");
     if (position != "dpTop")
         throw EFormTextError(p.line("Position"), "unsupported dock position " + position);
+    const CreateArgs args = createArgs(p, parent, c);
+    dock.setBounds(args.left, args.top, p.has("Width") ? args.width : dock.width(), args.height);
     applyCommon(dock, p, c, Align::Top);
     dock.setAllowDrag(p.boolean("AllowDrag", true));
     return dock;

@@ -8,10 +8,6 @@ namespace {
 constexpr wchar_t kClass[] = L"OcutwinToolFloat97";
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_CONTROLPARENT;
-
-POINT pointOf(LPARAM lp) {
-    return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-}
 }  // namespace
 
 FloatingToolFrame::FloatingToolFrame(ToolWindowHost& host, HWND owner, const std::wstring& caption)

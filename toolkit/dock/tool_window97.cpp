@@ -18,20 +18,6 @@ constexpr wchar_t kClass[] = L"OcutwinToolWindow97";
 constexpr int kClientLeft = kToolFrameWidth + kToolGripWidth;
 constexpr int kClientTop = kToolFrameWidth;
 
-class PaintScope {
-  public:
-    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &ps_)) {}
-    PaintScope(const PaintScope&) = delete;
-    PaintScope& operator=(const PaintScope&) = delete;
-    ~PaintScope() { EndPaint(window_, &ps_); }
-    HDC dc() const { return dc_; }
-
-  private:
-    HWND window_;
-    PAINTSTRUCT ps_{};
-    HDC dc_;
-};
-
 bool isSelfOrChild(HWND parent, HWND window) {
     return parent && window && (window == parent || IsChild(parent, window));
 }
@@ -40,10 +26,6 @@ bool isSelfOrChild(HWND parent, HWND window) {
 bool wantsKeyboard(HWND window) {
     const LRESULT code = SendMessageW(window, WM_GETDLGCODE, 0, 0);
     return (code & (DLGC_WANTCHARS | DLGC_HASSETSEL)) != 0;
-}
-
-POINT pointOf(LPARAM lp) {
-    return POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
 }
 
 }  // namespace

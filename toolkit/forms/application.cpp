@@ -84,32 +84,35 @@ class Application::Window : public WindowBase {
     }
 
   protected:
+    // Activation through the taskbar button goes on to the main form, and brings it back when
+    // it started minimised.
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override {
-        Application* app = Application::instance();
-        TForm* form = app ? app->mainForm() : nullptr;
-        switch (msg) {
-            case WM_SETFOCUS:
-                // Activation through the taskbar button goes on to the main form, and brings it
-                // back when it started minimised.
-                if (form && IsWindowVisible(form->handle()) && IsWindowEnabled(form->handle())) {
-                    if (IsIconic(form->handle())) ShowWindow(form->handle(), SW_RESTORE);
-                    SetFocus(form->handle());
-                    return 0;
-                }
-                break;
-            case WM_CLOSE:
-                if (form) form->close();
-                return 0;
-            case WM_SYSCOMMAND:
-                if ((wp & 0xFFF0) == SC_CLOSE && form) {
-                    form->close();
-                    return 0;
-                }
-                break;
-            default:
-                break;
+        TForm* form = mainForm();
+        if (msg == WM_SETFOCUS && form && IsWindowVisible(form->handle()) &&
+            IsWindowEnabled(form->handle())) {
+            if (IsIconic(form->handle())) ShowWindow(form->handle(), SW_RESTORE);
+            SetFocus(form->handle());
+            return 0;
         }
         return WindowBase::onMessage(msg, wp, lp);
+    }
+    // Closing the taskbar button closes the main form.
+    void onCloseRequest() override {
+        if (TForm* form = mainForm()) form->close();
+    }
+    void onSysCommand(UINT command) override {
+        TForm* form = mainForm();
+        if (command == SC_CLOSE && form) {
+            form->close();
+            return;
+        }
+        WindowBase::onSysCommand(command);
+    }
+
+  private:
+    static TForm* mainForm() {
+        const Application* app = Application::instance();
+        return app ? app->mainForm() : nullptr;
     }
 };
 
@@ -152,11 +155,14 @@ Application::Application() : title_(processTitle()) {
     if (gInstance) throw Exception("A second application object");
     window_ = std::make_unique<Window>(title_);
     gInstance = this;
+    previousErrorHandler_ =
+        setCallbackErrorHandler([this](std::exception_ptr error) { showException(error); });
 }
 
 Application::~Application() {
     mainForm_.reset();
     window_.reset();
+    setCallbackErrorHandler(std::move(previousErrorHandler_));
     if (gInstance == this) gInstance = nullptr;
 }
 
@@ -314,14 +320,10 @@ void Application::activateAfterBox(HWND active, HWND focus) {
         SetFocus(focus);
 }
 
-void reportCallbackError(std::exception_ptr error) noexcept {
-    if (Application* app = Application::instance()) {
-        app->showException(error);
-        return;
-    }
+void showStartupError(std::exception_ptr error) noexcept {
     try {
         const std::wstring text = errorBoxText(error);
-        MessageBoxW(nullptr, text.c_str(), processTitle().c_str(), MB_OK | MB_ICONERROR);
+        gShowBox(nullptr, text.c_str(), processTitle().c_str(), MB_OK | MB_ICONERROR);
     } catch (...) {
     }
 }

@@ -1,5 +1,6 @@
 // The application object: COM for the thread and its message filter, the application window, the
-// main form, the message loop and the error display.
+// main form, the message loop and the error display. While it lives, its error box is the
+// callback error handler (callback_guard.h).
 //
 // The application window is a zero-size popup that is never seen but carries the application's
 // title, so the taskbar shows that title; it owns the main form and the error box. Because the
@@ -9,6 +10,7 @@
 // the main form) is active again, with the focus where it was.
 #pragma once
 
+#include "callback_guard.h"
 #include "com_init.h"
 #include "message_filter.h"
 #include "window_base.h"
@@ -82,6 +84,7 @@ class Application {
     int nextHookId_ = 1;
     bool terminated_ = false;
     std::unique_ptr<TForm> mainForm_;  // destroyed before the window and COM
+    CallbackErrorHandler previousErrorHandler_;
 };
 
 // The title for an executable's path: applicationTitle, with the system lower-casing the
@@ -89,6 +92,9 @@ class Application {
 std::wstring applicationTitleOf(const std::wstring& exePath);
 // The title of the running executable.
 std::wstring processTitle();
+
+// The error box when no application object could be made: no owner, the process's title.
+void showStartupError(std::exception_ptr error) noexcept;
 
 // The error box's text for an exception: errorDisplayText of its message, UTF-16.
 std::wstring errorBoxText(std::exception_ptr error);

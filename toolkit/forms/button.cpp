@@ -4,9 +4,8 @@
 
 namespace ocutwin {
 
-TButton::TButton(std::string name, HWND parent) : TControl(std::move(name)) {
-    createSystem(L"BUTTON", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, 0,
-                 parent);
+TButton::TButton(const CreateArgs& args) : TControl(args.name) {
+    createSystemControl(L"BUTTON", args, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON);
 }
 
 void TButton::setCaption(const std::string& utf8) {

@@ -10,8 +10,8 @@ namespace ocutwin {
 
 class TButton : public TControl {
   public:
-    // A visible push button, child of parent, at (0, 0) with size 0 x 0, in the keyboard order.
-    TButton(std::string name, HWND parent);
+    // A visible push button at the args' bounds, in the keyboard order.
+    explicit TButton(const CreateArgs& args);
 
     void setCaption(const std::string& utf8);
     std::string caption() const;

@@ -4,6 +4,31 @@
 
 namespace ocutwin {
 
+UINT childBoundsChangedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"ocutwin.childBoundsChanged");
+    return message;
+}
+
+void TControl::createControl(const wchar_t* className, const CreateArgs& args, DWORD style,
+                             DWORD exStyle) {
+    create(className, L"", style | args.style, exStyle | args.exStyle, args.left, args.top,
+           args.width, args.height, args.parent);
+}
+
+void TControl::createSystemControl(const wchar_t* className, const CreateArgs& args, DWORD style,
+                                   DWORD exStyle) {
+    createSystem(className, L"", style | args.style, exStyle | args.exStyle, args.left, args.top,
+                 args.width, args.height, args.parent);
+}
+
+void TControl::onWindowPosChanged(const WINDOWPOS& pos) {
+    passOn();  // sends WM_SIZE and WM_MOVE first
+    if ((pos.flags & (SWP_NOSIZE | SWP_NOMOVE)) == (SWP_NOSIZE | SWP_NOMOVE)) return;
+    if (!(GetWindowLongPtrW(handle(), GWL_STYLE) & WS_CHILD)) return;
+    if (const HWND parent = GetParent(handle()))
+        SendMessageW(parent, childBoundsChangedMessage(), reinterpret_cast<WPARAM>(handle()), 0);
+}
+
 void TControl::setBounds(int left, int top, int width, int height) {
     SetWindowPos(handle(), nullptr, left, top, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);

@@ -1,6 +1,11 @@
 // What every control of a form shares: a name from the form resource, bounds in its parent's
 // client coordinates, alignment, keyboard order and a way to ask the parent for a new layout.
-// The form loader creates controls through their own constructors and sets these afterwards.
+// Code and the form loader make a control alike, from CreateArgs; the loader sets alignment and
+// keyboard order afterwards.
+//
+// A control whose size or position changed, whoever changed it, tells its parent with
+// childBoundsChangedMessage(): a parent that lays out or scrolls by its children's extent (the
+// scroll box) listens for it and need not be wired to each child.
 #pragma once
 
 #include "window_base.h"
@@ -11,6 +16,23 @@
 namespace ocutwin {
 
 enum class Align { None, Top, Client };
+
+// What a control is made with: its name, its parent, its bounds in the parent's client
+// coordinates (unscaled pixels) and styles added to the control's own.
+struct CreateArgs {
+    std::string name;
+    HWND parent = nullptr;
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+};
+
+// Sent (not posted) to the parent with the child's handle in wParam, so that the parent's
+// layout is current when the move returns.
+UINT childBoundsChangedMessage();
 
 class TControl : public WindowBase {
   public:
@@ -39,9 +61,18 @@ class TControl : public WindowBase {
     std::function<void()> onRequestLayout;
 
   protected:
+    // Creates the control's window, of a class of ours or a system class, at the args' bounds
+    // with its own styles plus the args'.
+    void createControl(const wchar_t* className, const CreateArgs& args, DWORD style,
+                       DWORD exStyle = 0);
+    void createSystemControl(const wchar_t* className, const CreateArgs& args, DWORD style,
+                             DWORD exStyle = 0);
+
     void requestLayout() const {
         if (onRequestLayout) onRequestLayout();
     }
+    // Tells the parent when the bounds changed.
+    void onWindowPosChanged(const WINDOWPOS& pos) override;
 
   private:
     RECT boundsInParent() const;

@@ -4,9 +4,9 @@
 
 namespace ocutwin {
 
-TEdit::TEdit(std::string name, HWND parent) : TControl(std::move(name)) {
-    createSystem(L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                 WS_EX_CLIENTEDGE, 0, 0, 0, 0, parent);
+TEdit::TEdit(const CreateArgs& args) : TControl(args.name) {
+    createSystemControl(L"EDIT", args, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                        WS_EX_CLIENTEDGE);
 }
 
 std::string TEdit::text() const {

@@ -9,8 +9,8 @@ namespace ocutwin {
 
 class TEdit : public TControl {
   public:
-    // A visible, sunken one-line box, child of parent, at (0, 0) with size 0 x 0.
-    TEdit(std::string name, HWND parent);
+    // A visible, sunken one-line box at the args' bounds.
+    explicit TEdit(const CreateArgs& args);
 
     std::string text() const;  // UTF-8
     void setText(const std::string& utf8);

@@ -196,54 +196,56 @@ void TForm::placeAligned() {
     }
 }
 
-LRESULT TForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_SIZE:
-            if (wp != SIZE_MINIMIZED) layout();
-            return 0;
-        case WM_ERASEBKGND: {
-            RECT r{};
-            GetClientRect(handle(), &r);
-            FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(color_));
-            return 1;
+void TForm::onSize(int, int) {
+    layout();
+}
+
+bool TForm::onEraseBackground(HDC dc) {
+    RECT r{};
+    GetClientRect(handle(), &r);
+    FillRect(dc, &r, GetSysColorBrush(color_));
+    return true;
+}
+
+void TForm::onCloseRequest() {
+    doClose();
+}
+
+// Minimising the main form minimises the application, as its taskbar button does.
+void TForm::onSysCommand(UINT command) {
+    Application* app = Application::instance();
+    if (command == SC_MINIMIZE && app && app->mainForm() == this) {
+        app->minimize();
+        return;
+    }
+    WindowBase::onSysCommand(command);
+}
+
+// A plain window does not keep its focused control across activation as a dialog does; keep it
+// here.
+void TForm::onActivate(bool active, bool minimized, HWND other) {
+    if (!active) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(handle(), focus)) focused_ = focus;
+    } else if (!minimized) {
+        const HWND target = focused_ && IsWindow(focused_) && IsChild(handle(), focused_)
+                                ? focused_
+                                : GetNextDlgTabItem(handle(), nullptr, FALSE);
+        if (target) {
+            SetFocus(target);
+            return;
         }
-        case WM_CLOSE:
-            doClose();
-            return 0;
-        case WM_DPICHANGED:
-            dpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
-            return 0;
-        case WM_SYSCOMMAND:
-            // Minimising the main form minimises the application, as its taskbar button does.
-            if ((wp & 0xFFF0) == SC_MINIMIZE) {
-                Application* app = Application::instance();
-                if (app && app->mainForm() == this) {
-                    app->minimize();
-                    return 0;
-                }
-            }
-            break;
-        case WM_ACTIVATE:
-            // A plain window does not keep its focused control across activation as a dialog
-            // does; keep it here.
-            if (LOWORD(wp) == WA_INACTIVE) {
-                const HWND focus = GetFocus();
-                if (focus && IsChild(handle(), focus)) focused_ = focus;
-            } else if (!HIWORD(wp)) {
-                HWND target = focused_ && IsWindow(focused_) && IsChild(handle(), focused_)
-                                  ? focused_
-                                  : GetNextDlgTabItem(handle(), nullptr, FALSE);
-                if (target) {
-                    SetFocus(target);
-                    return 0;
-                }
-            }
-            break;
-        case WM_COMMAND:
-            // IDOK and IDCANCEL from the dialog keys of the message loop: nothing to do.
-            return 0;
-        default:
-            break;
+    }
+    WindowBase::onActivate(active, minimized, other);
+}
+
+// IDOK and IDCANCEL from the dialog keys of the message loop: nothing to do.
+void TForm::onCommand(WORD, WORD, HWND) {}
+
+LRESULT TForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_DPICHANGED) {
+        dpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        return 0;
     }
     return WindowBase::onMessage(msg, wp, lp);
 }

@@ -88,6 +88,12 @@ class TForm : public WindowBase {
     std::function<void(CloseAction&)> onClose;
 
   protected:
+    void onSize(int width, int height) override;
+    bool onEraseBackground(HDC dc) override;
+    void onCloseRequest() override;
+    void onSysCommand(UINT command) override;
+    void onActivate(bool active, bool minimized, HWND other) override;
+    void onCommand(WORD id, WORD code, HWND control) override;
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
   private:

@@ -97,7 +97,9 @@ struct FormLoadContext {
     int nextId = kFirstControlId;
 };
 
-// What every control takes: bounds (scaled), alignment, keyboard order and an id.
+// What a control of the object is made with: its name, the parent and its bounds (scaled).
+CreateArgs createArgs(FormProps& p, HWND parent, const FormLoadContext& context);
+// What every control takes once made: alignment, keyboard order and an id.
 void applyCommon(TControl& control, FormProps& p, FormLoadContext& context,
                  Align defaultAlign = Align::None);
 

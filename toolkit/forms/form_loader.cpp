@@ -61,28 +61,28 @@ TControl& loadButtonLike(TButton& button, FormProps& p, FormLoadContext& c) {
 }
 
 TControl& loadButton(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
-    return loadButtonLike(c.form.addControl<TButton>(p.object().name, parent), p, c);
+    return loadButtonLike(c.form.addControl<TButton>(createArgs(p, parent, c)), p, c);
 }
 
 TControl& loadBitBtn(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
-    return loadButtonLike(c.form.addControl<TBitBtn>(p.object().name, parent), p, c);
+    return loadButtonLike(c.form.addControl<TBitBtn>(createArgs(p, parent, c)), p, c);
 }
 
 TControl& loadEdit(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
-    auto& edit = c.form.addControl<TEdit>(p.object().name, parent);
+    auto& edit = c.form.addControl<TEdit>(createArgs(p, parent, c));
     applyCommon(edit, p, c);
     edit.setText(p.string("Text", edit.name()));
     return edit;
 }
 
 TControl& loadScrollBox(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
-    auto& box = c.form.addControl<TScrollBox>(p.object().name, parent);
+    auto& box = c.form.addControl<TScrollBox>(createArgs(p, parent, c));
     applyCommon(box, p, c);
     return box;
 }
 
 TControl& loadImage(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
-    auto& image = c.form.addControl<TImage>(p.object().name, parent);
+    auto& image = c.form.addControl<TImage>(createArgs(p, parent, c));
     applyCommon(image, p, c);
     p.event("OnMouseDown", c.handlers, image.onMouseDown);
     p.event("OnMouseMove", c.handlers, image.onMouseMove);
@@ -136,14 +136,19 @@ void loadChildren(const FormObject& parentObject, TControl* parentControl, HWND 
 
 }  // namespace
 
-// What every control takes: bounds (scaled), alignment, keyboard order and an id.
-void applyCommon(TControl& control, FormProps& p, FormLoadContext& context, Align defaultAlign) {
+CreateArgs createArgs(FormProps& p, HWND parent, const FormLoadContext& context) {
     const FormScale& s = context.scale;
-    const int left = s(p.integer("Left", 0));
-    const int top = s(p.integer("Top", 0));
-    const int width = s(p.integer("Width", control.width()));
-    const int height = s(p.integer("Height", control.height()));
-    control.setBounds(left, top, width, height);
+    CreateArgs args;
+    args.name = p.object().name;
+    args.parent = parent;
+    args.left = s(p.integer("Left", 0));
+    args.top = s(p.integer("Top", 0));
+    args.width = s(p.integer("Width", 0));
+    args.height = s(p.integer("Height", 0));
+    return args;
+}
+
+void applyCommon(TControl& control, FormProps& p, FormLoadContext& context, Align defaultAlign) {
     control.setAlign(alignOf(p, defaultAlign));
     control.setTabOrder(p.integer("TabOrder", 0));
     SetWindowLongPtrW(control.handle(), GWLP_ID, context.nextId++);

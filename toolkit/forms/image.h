@@ -11,7 +11,6 @@
 
 #include "bitmap.h"
 #include "control.h"
-#include "mouse_input.h"
 
 #include <functional>
 #include <string>
@@ -20,8 +19,8 @@ namespace ocutwin {
 
 class TImage : public TControl {
   public:
-    // A visible child of parent at (0, 0) with size 0 x 0.
-    TImage(std::string name, HWND parent);
+    // A visible child at the args' bounds, its surface of that size.
+    explicit TImage(const CreateArgs& args);
 
     // The surface follows the new size (new pixels; the old picture is not kept).
     void setBounds(int left, int top, int width, int height) override;
@@ -46,14 +45,16 @@ class TImage : public TControl {
     std::function<void(MouseButton button, unsigned shiftState, int x, int y)> onMouseUp;
 
   protected:
-    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void onPaint(HDC dc, const RECT& dirty) override;
+    bool onEraseBackground(HDC) override { return true; }  // the paint covers every pixel
+    void onSize(int width, int height) override;
+    void onMouseButtonDown(MouseButton button, POINT at, unsigned shiftState) override;
+    void onMouseButtonUp(MouseButton button, POINT at, unsigned shiftState) override;
+    void onMouseMotion(POINT at, unsigned shiftState) override;
+    void onCaptureLost() override;
 
   private:
     void resizeSurface(int width, int height);
-    void paint();
-    void buttonDown(MouseButton button, WPARAM wp, LPARAM lp, bool doubleClick);
-    void buttonUp(MouseButton button, WPARAM wp, LPARAM lp);
-    void captureLost();
 
     bool captured_ = false;  // a left drag holds the mouse
     TBitmap surface_;

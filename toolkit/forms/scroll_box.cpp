@@ -1,7 +1,5 @@
 #include "scroll_box.h"
 
-#include "child_bounds.h"
-
 #include <algorithm>
 
 namespace ocutwin {
@@ -23,10 +21,10 @@ struct TScrollBox::Layout {
     bool vertical;
 };
 
-TScrollBox::TScrollBox(std::string name, HWND parent) : TControl(std::move(name)) {
+TScrollBox::TScrollBox(const CreateArgs& args) : TControl(args.name) {
     registerClass(kClassName, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
-    create(kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-           WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT, 0, 0, 0, 0, parent);
+    createControl(kClassName, args, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                  WS_EX_CLIENTEDGE | WS_EX_CONTROLPARENT);
 }
 
 SIZE TScrollBox::contentExtent() const {
@@ -122,7 +120,7 @@ void TScrollBox::scrollTo(int x, int y) {
     scrollBy(x - scrollX_, y - scrollY_);
 }
 
-void TScrollBox::onScrollBar(int bar, WORD request) {
+void TScrollBox::onScroll(int bar, WORD request) {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
@@ -162,7 +160,8 @@ void TScrollBox::onScrollBar(int bar, WORD request) {
     }
 }
 
-void TScrollBox::onWheel(int bar, short delta) {
+void TScrollBox::onWheel(int delta, bool horizontal) {
+    const int bar = horizontal ? SB_HORZ : SB_VERT;
     wheelRemainder_ += delta;
     const int notches = wheelRemainder_ / WHEEL_DELTA;
     wheelRemainder_ %= WHEEL_DELTA;
@@ -181,33 +180,20 @@ void TScrollBox::onWheel(int bar, short delta) {
     }
 }
 
+void TScrollBox::onSize(int, int) {
+    contentChanged();
+}
+
 LRESULT TScrollBox::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == childBoundsChangedMessage()) {
         contentChanged();
         return 0;
     }
-    switch (msg) {
-        case WM_SIZE:
-            contentChanged();
-            return 0;
-        case WM_PARENTNOTIFY:
-            if (LOWORD(wp) == WM_CREATE) contentChanged();
-            return 0;
-        case WM_HSCROLL:
-            onScrollBar(SB_HORZ, LOWORD(wp));
-            return 0;
-        case WM_VSCROLL:
-            onScrollBar(SB_VERT, LOWORD(wp));
-            return 0;
-        case WM_MOUSEWHEEL:
-            onWheel(SB_VERT, GET_WHEEL_DELTA_WPARAM(wp));
-            return 0;
-        case WM_MOUSEHWHEEL:
-            onWheel(SB_HORZ, GET_WHEEL_DELTA_WPARAM(wp));
-            return 0;
-        default:
-            return defaultProc(msg, wp, lp);
+    if (msg == WM_PARENTNOTIFY) {
+        if (LOWORD(wp) == WM_CREATE) contentChanged();
+        return 0;
     }
+    return TControl::onMessage(msg, wp, lp);
 }
 
 }  // namespace ocutwin

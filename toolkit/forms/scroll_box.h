@@ -1,8 +1,8 @@
 // A bordered box whose children may be larger than it: a scroll bar shows in each direction in
 // which the client area is smaller than the children's extent (their rightmost and bottommost
-// edges), and scrolling moves the children. Children are direct child windows of the box; one
-// that changes its bounds tells the box through child_bounds.h (TImage does), or the owner calls
-// contentChanged().
+// edges), and scrolling moves the children. Children are direct child windows of the box; a
+// control that changes its bounds tells the box (control.h), a foreign window needs the owner
+// to call contentChanged().
 #pragma once
 
 #include "control.h"
@@ -13,8 +13,8 @@ namespace ocutwin {
 
 class TScrollBox : public TControl {
   public:
-    // A visible child of parent at (0, 0) with size 0 x 0.
-    TScrollBox(std::string name, HWND parent);
+    // A visible, sunken child at the args' bounds.
+    explicit TScrollBox(const CreateArgs& args);
 
     // Recomputes the extent, the bars and the position; keeps the position where it can.
     void contentChanged();
@@ -29,6 +29,9 @@ class TScrollBox : public TControl {
     SIZE contentExtent() const;
 
   protected:
+    void onSize(int width, int height) override;
+    void onScroll(int bar, WORD request) override;
+    void onWheel(int delta, bool horizontal) override;
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
   private:
@@ -36,8 +39,6 @@ class TScrollBox : public TControl {
     Layout computeLayout() const;
     void applyLayout();
     void scrollBy(int dx, int dy);
-    void onScrollBar(int bar, WORD request);
-    void onWheel(int bar, short delta);
 
     int scrollX_ = 0;
     int scrollY_ = 0;

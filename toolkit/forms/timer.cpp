@@ -52,21 +52,16 @@ void TTimer::disarm() {
     armedId_ = 0;
 }
 
-LRESULT TTimer::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_TIMER) {
-        if (!enabled_ || armedId_ == 0 || wp != armedId_ || !onTimer || running_) return 0;
-        // The error is shown while the tick still counts as running, so the ticks that come
-        // while the box is up are dropped instead of stacking boxes on top of each other.
-        running_ = true;
-        try {
-            onTimer();
-        } catch (...) {
-            reportCallbackError(std::current_exception());
-        }
-        running_ = false;
-        return 0;
-    }
-    return WindowBase::onMessage(msg, wp, lp);
+void TTimer::onTick(UINT_PTR id) {
+    if (!enabled_ || armedId_ == 0 || id != armedId_ || !onTimer || running_) return;
+    // The error is shown while the tick still counts as running, so the ticks that come while
+    // the box is up are dropped instead of stacking boxes on top of each other.
+    running_ = true;
+    guardCallback<bool>(false, [&] {
+        onTimer();
+        return true;
+    });
+    running_ = false;
 }
 
 }  // namespace ocutwin

@@ -31,7 +31,7 @@ class TTimer : public WindowBase {
     std::function<void()> onTimer;
 
   protected:
-    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
+    void onTick(UINT_PTR id) override;
 
   private:
     void arm();

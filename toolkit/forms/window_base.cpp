@@ -4,13 +4,74 @@
 #include "callback_guard.h"
 #include "exceptions.h"
 
+#include <windowsx.h>
+
 namespace ocutwin {
 
 namespace {
 constexpr wchar_t kSelfProp[] = L"ocutwin.window";
 
-HINSTANCE moduleInstance() { return GetModuleHandleW(nullptr); }
+HINSTANCE moduleInstance() {
+    return GetModuleHandleW(nullptr);
+}
+
+// The MK_ flags a mouse message would carry now.
+WPARAM keysDown() {
+    const struct {
+        int key;
+        WPARAM flag;
+    } keys[] = {{VK_SHIFT, MK_SHIFT},
+                {VK_CONTROL, MK_CONTROL},
+                {VK_LBUTTON, MK_LBUTTON},
+                {VK_RBUTTON, MK_RBUTTON},
+                {VK_MBUTTON, MK_MBUTTON}};
+    WPARAM down = 0;
+    for (const auto& k : keys)
+        if (GetKeyState(k.key) < 0) down |= k.flag;
+    return down;
+}
 }  // namespace
+
+unsigned shiftStateOf(WPARAM keys, bool doubleClick) {
+    unsigned state = 0;
+    if (keys & MK_SHIFT) state |= shift_state::Shift;
+    if (keys & MK_CONTROL) state |= shift_state::Ctrl;
+    if (keys & MK_LBUTTON) state |= shift_state::Left;
+    if (keys & MK_RBUTTON) state |= shift_state::Right;
+    if (keys & MK_MBUTTON) state |= shift_state::Middle;
+    if (GetKeyState(VK_MENU) < 0) state |= shift_state::Alt;
+    if (doubleClick) state |= shift_state::Double;
+    return state;
+}
+
+unsigned currentShiftState() {
+    return shiftStateOf(keysDown());
+}
+
+POINT pointOf(LPARAM lp) {
+    return POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+}
+
+POINT messageScreenPoint() {
+    const DWORD at = GetMessagePos();
+    return POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+}
+
+PaintScope::PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &ps_)) {}
+
+PaintScope::~PaintScope() {
+    EndPaint(window_, &ps_);
+}
+
+// The message in hand while its hook runs; passOn answers it here.
+struct WindowBase::Delivery {
+    WindowBase* window;
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+    bool passedOn = false;
+    LRESULT result = 0;
+};
 
 WindowBase::~WindowBase() {
     if (hwnd_) {
@@ -18,7 +79,8 @@ WindowBase::~WindowBase() {
         // Unbind first so that messages sent during destruction do not reach a half-destroyed
         // object.
         RemovePropW(hwnd, kSelfProp);
-        if (systemProc_) SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+        if (systemProc_)
+            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
         hwnd_ = nullptr;
         DestroyWindow(hwnd);
     }
@@ -61,15 +123,166 @@ void WindowBase::createSystem(const wchar_t* className, const std::wstring& text
     if (!hwnd) throw Exception("CreateWindowEx failed");
     hwnd_ = hwnd;
     SetPropW(hwnd, kSelfProp, this);
-    systemProc_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowBase::subclassProc)));
+    systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowBase::subclassProc)));
 }
 
-LRESULT WindowBase::onMessage(UINT msg, WPARAM wp, LPARAM lp) { return defaultProc(msg, wp, lp); }
+// The defaults: what the class would have done.
+bool WindowBase::onEraseBackground(HDC) {
+    passOn();
+    return false;
+}
+void WindowBase::onSize(int, int) {
+    passOn();
+}
+void WindowBase::onWindowPosChanged(const WINDOWPOS&) {
+    passOn();
+}
+void WindowBase::onMouseButtonDown(MouseButton, POINT, unsigned) {
+    passOn();
+}
+void WindowBase::onMouseButtonUp(MouseButton, POINT, unsigned) {
+    passOn();
+}
+void WindowBase::onMouseMotion(POINT, unsigned) {
+    passOn();
+}
+void WindowBase::onCaptureLost() {
+    passOn();
+}
+void WindowBase::onWheel(int, bool) {
+    passOn();
+}
+void WindowBase::onScroll(int, WORD) {
+    passOn();
+}
+void WindowBase::onTick(UINT_PTR) {
+    passOn();
+}
+void WindowBase::onCloseRequest() {
+    passOn();
+}
+void WindowBase::onActivate(bool, bool, HWND) {
+    passOn();
+}
+void WindowBase::onSysCommand(UINT) {
+    passOn();
+}
+void WindowBase::onCommand(WORD, WORD, HWND) {
+    passOn();
+}
+
+LRESULT WindowBase::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    Delivery delivery{this, msg, wp, lp};
+    // Restored however the hook ends; `this` may be gone by then.
+    struct Restore {
+        Delivery* outer;
+        ~Restore() { delivery_ = outer; }
+    } restore{delivery_};
+    delivery_ = &delivery;
+    const LRESULT result = route(msg, wp, lp);
+    return delivery.passedOn ? delivery.result : result;
+}
 
 LRESULT WindowBase::defaultProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (systemProc_) return CallWindowProcW(systemProc_, hwnd_, msg, wp, lp);
     return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+thread_local WindowBase::Delivery* WindowBase::delivery_ = nullptr;
+
+void WindowBase::passOn() {
+    Delivery* d = delivery_;
+    if (!d || d->window != this || d->passedOn) return;
+    d->passedOn = true;
+    d->result = defaultProc(d->msg, d->wp, d->lp);
+}
+
+LRESULT WindowBase::routeMouse(UINT msg, WPARAM wp, LPARAM lp) {
+    const POINT at = pointOf(lp);
+    switch (msg) {
+        case WM_MOUSEMOVE:
+            onMouseMotion(at, shiftStateOf(wp));
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            onMouseButtonDown(MouseButton::Left, at, shiftStateOf(wp, msg == WM_LBUTTONDBLCLK));
+            return 0;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            onMouseButtonDown(MouseButton::Right, at, shiftStateOf(wp, msg == WM_RBUTTONDBLCLK));
+            return 0;
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONDBLCLK:
+            onMouseButtonDown(MouseButton::Middle, at, shiftStateOf(wp, msg == WM_MBUTTONDBLCLK));
+            return 0;
+        case WM_LBUTTONUP:
+            onMouseButtonUp(MouseButton::Left, at, shiftStateOf(wp));
+            return 0;
+        case WM_RBUTTONUP:
+            onMouseButtonUp(MouseButton::Right, at, shiftStateOf(wp));
+            return 0;
+        case WM_MBUTTONUP:
+            onMouseButtonUp(MouseButton::Middle, at, shiftStateOf(wp));
+            return 0;
+        default:
+            return defaultProc(msg, wp, lp);
+    }
+}
+
+LRESULT WindowBase::route(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_CREATE:
+            onCreate();
+            return 0;
+        case WM_PAINT: {
+            if (systemProc_) return defaultProc(msg, wp, lp);
+            const PaintScope scope(hwnd_);
+            if (scope.dc()) onPaint(scope.dc(), scope.dirty());
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return onEraseBackground(reinterpret_cast<HDC>(wp)) ? 1 : 0;
+        case WM_SIZE:
+            if (wp == SIZE_MINIMIZED) return defaultProc(msg, wp, lp);
+            onSize(LOWORD(lp), HIWORD(lp));
+            return 0;
+        case WM_WINDOWPOSCHANGED:
+            onWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(lp));
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lp) == hwnd_) return defaultProc(msg, wp, lp);
+            onCaptureLost();
+            return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            onWheel(GET_WHEEL_DELTA_WPARAM(wp), msg == WM_MOUSEHWHEEL);
+            return 0;
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            // A scroll bar control's notification has no hook.
+            if (lp != 0) return defaultProc(msg, wp, lp);
+            onScroll(msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wp));
+            return 0;
+        case WM_TIMER:
+            onTick(wp);
+            return 0;
+        case WM_CLOSE:
+            onCloseRequest();
+            return 0;
+        case WM_ACTIVATE:
+            onActivate(LOWORD(wp) != WA_INACTIVE, HIWORD(wp) != 0, reinterpret_cast<HWND>(lp));
+            return 0;
+        case WM_SYSCOMMAND:
+            onSysCommand(static_cast<UINT>(wp & 0xFFF0));
+            return 0;
+        case WM_COMMAND:
+            onCommand(LOWORD(wp), HIWORD(wp), reinterpret_cast<HWND>(lp));
+            return 0;
+        default:
+            if (msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK) return routeMouse(msg, wp, lp);
+            return defaultProc(msg, wp, lp);
+    }
 }
 
 LRESULT WindowBase::dispatch(WindowBase* self, UINT msg, WPARAM wp, LPARAM lp) {
@@ -82,11 +295,17 @@ LRESULT WindowBase::dispatch(WindowBase* self, UINT msg, WPARAM wp, LPARAM lp) {
             guardCallback<bool>(true, [&] { return control->onCommandNotification(HIWORD(wp)); }))
             return 0;
     }
-    const LRESULT result = guardCallback<LRESULT>(0, [&] { return self->onMessage(msg, wp, lp); });
+    // A creation whose hook failed does not go on.
+    const LRESULT onError = msg == WM_CREATE ? -1 : 0;
+    const LRESULT result =
+        guardCallback<LRESULT>(onError, [&] { return self->onMessage(msg, wp, lp); });
     if (msg == WM_NCDESTROY) {
         RemovePropW(hwnd, kSelfProp);
         self->hwnd_ = nullptr;
-        self->onDestroyed();
+        guardCallback<bool>(false, [&] {
+            self->onDestroyed();
+            return true;
+        });
     }
     return result;
 }
@@ -116,7 +335,10 @@ LRESULT CALLBACK WindowBase::subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM
         self->hwnd_ = nullptr;
         self->systemProc_ = nullptr;
         const LRESULT r = CallWindowProcW(original, hwnd, msg, wp, lp);
-        self->onDestroyed();
+        guardCallback<bool>(false, [&] {
+            self->onDestroyed();
+            return true;
+        });
         return r;
     }
     return dispatch(self, msg, wp, lp);

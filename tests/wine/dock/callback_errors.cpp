@@ -1,33 +1,23 @@
-// The tests' own error display: a box would block the run, so errors escaping a window
+// The tests' own callback error handler: a box would block the run, so errors escaping a window
 // procedure are counted and printed, and each test checks that none did.
 #include "dock_fixture.h"
-
-#include "exceptions.h"
 
 #include <atomic>
 #include <cstdio>
 
-namespace ocutwin {
+namespace ocutwin::test {
 
 namespace {
 std::atomic<int> errors{0};
-}
+}  // namespace
 
-void reportCallbackError(std::exception_ptr error) noexcept {
+void countCallbackError(std::exception_ptr error) {
     ++errors;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "callback error: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "callback error of unknown type\n");
-    }
+    std::fprintf(stderr, "callback error: %s\n", callbackErrorText(error).c_str());
 }
 
-namespace test {
 int callbackErrors() {
     return errors.load();
 }
-}  // namespace test
 
-}  // namespace ocutwin
+}  // namespace ocutwin::test

@@ -3,6 +3,7 @@
 // the dock holding a button and a text box. Real windows, real input (SendInput) under Wine.
 #pragma once
 
+#include "callback_guard.h"
 #include "dock97.h"
 #include "tool_window97.h"
 #include "window_base.h"
@@ -15,6 +16,8 @@
 
 namespace ocutwin::test {
 
+// The handler the tests install: counts and prints.
+void countCallbackError(std::exception_ptr error);
 int callbackErrors();
 
 class TestForm : public WindowBase {
@@ -97,6 +100,7 @@ class DockTest : public ::testing::Test {
     void TearDown() override { EXPECT_EQ(callbackErrors(), errorsBefore_); }
 
   private:
+    const ScopedCallbackErrorHandler handler_{&countCallbackError};
     int errorsBefore_ = 0;
 };
 

@@ -29,7 +29,7 @@ class AnaglyphShowTest : public ::testing::TestWithParam<int> {
   protected:
     PatternWindow chart{kChartRect};
     HostWindow host{kHostRect};
-    TImage image{"image", host.handle()};
+    TImage image{{"image", host.handle()}};
     Win32ScreenPort port;
 };
 

@@ -5,14 +5,16 @@
 #include <cstdio>
 #include <exception>
 
-// The application object shows callback errors in a box; these tests run without one. A weak
-// stand-in, so that the real one wins wherever it is linked in.
-__attribute__((weak)) void ocutwin::reportCallbackError(std::exception_ptr error) noexcept {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "callback error: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "callback error\n");
-    }
+namespace ocutwin::test {
+namespace {
+
+// These tests run without the application object and its error box: an error escaping a
+// window procedure is printed, for the whole run.
+void printCallbackError(std::exception_ptr error) {
+    std::fprintf(stderr, "callback error: %s\n", callbackErrorText(error).c_str());
 }
+
+const ScopedCallbackErrorHandler printing(&printCallbackError);
+
+}  // namespace
+}  // namespace ocutwin::test

@@ -47,7 +47,7 @@ class ImageTest : public ::testing::Test {
     ImageTest() { image.setBounds(kImageLeft, kImageTop, 100, 80); }
 
     HostWindow host{kHostRect};
-    TImage image{"image", host.handle()};
+    TImage image{{"image", host.handle()}};
 };
 
 TEST_F(ImageTest, SurfaceFollowsEverySizeChange) {

@@ -36,7 +36,7 @@ class ResourceBalanceTest : public ::testing::Test {
     void SetUp() override {
         // First use creates the display's own objects (DC cache, stock objects) once.
         captureCycle(port, 64, 48);
-        TImage warm("warm", host.handle());
+        TImage warm({"warm", host.handle()});
         warm.setSize(20, 10);
         warm.showFrom(TBitmap(20, 10).canvasHandle());
         pumpPending();
@@ -66,7 +66,7 @@ TEST_F(ResourceBalanceTest, PlantedLeaksShowInTheCounts) {
 
     before = countsNow();
     {
-        TImage extra("extra", host.handle());
+        TImage extra({"extra", host.handle()});
         EXPECT_EQ(countsNow().liveWindows, before.liveWindows + 1) << "a window must count";
     }
     before = countsNow();
@@ -98,7 +98,7 @@ TEST_F(ResourceBalanceTest, BitmapResizesLeaveNothingBehind) {
 TEST_F(ResourceBalanceTest, PreviewResizeAndShowLeaveNothingBehind) {
     const Counts baseline = countsNow();
     {
-        TImage image("image", host.handle());
+        TImage image({"image", host.handle()});
         TBitmap frame(120, 90);
         for (int cycle = 0; cycle < 200; ++cycle) {
             image.setSize(1 + cycle % 120, cycle % 90);

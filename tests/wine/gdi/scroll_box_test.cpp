@@ -26,8 +26,8 @@ class ScrollBoxTest : public ::testing::Test {
     }
 
     HostWindow host{RECT{300, 200, 300 + kBoxWidth, 200 + kBoxHeight}};
-    TScrollBox box{"ScrollBox1", host.handle()};
-    TImage image{"image", box.clientHandle()};
+    TScrollBox box{{"ScrollBox1", host.handle()}};
+    TImage image{{"image", box.clientHandle()}};
     int clientWidth = 0, clientHeight = 0;  // without bars
     const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
     const int barHeight = GetSystemMetrics(SM_CYHSCROLL);

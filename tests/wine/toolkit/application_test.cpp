@@ -192,7 +192,7 @@ TEST_F(ApplicationTest, OtherWindowsAreDisabledWhileTheBoxIsUp) {
 TEST_F(ApplicationTest, AnErrorInAClickHandlerIsShownAndTheProgramCarriesOn) {
     TForm form("Main");
     form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
-    auto& button = form.addControl<TButton>("Fails", form.handle());
+    auto& button = form.addControl<TButton>(CreateArgs{"Fails", form.handle()});
     button.setBounds(0, 0, 80, 30);  // a click lands inside the button only
     int clicks = 0;
     button.onClick = [&] {
@@ -211,7 +211,7 @@ TEST_F(ApplicationTest, AnErrorInAClickHandlerIsShownAndTheProgramCarriesOn) {
 TEST_F(ApplicationTest, MessageHooksSeeMessagesFirstAndCanSwallowThem) {
     TForm form("Main");
     form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
-    auto& button = form.addControl<TButton>("B", form.handle());
+    auto& button = form.addControl<TButton>(CreateArgs{"B", form.handle()});
     button.setBounds(0, 0, 80, 30);
     int clicks = 0;
     button.onClick = [&] { ++clicks; };
