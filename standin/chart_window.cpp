@@ -1,10 +1,8 @@
 #include "chart_window.h"
 
 #include <string>
-#include <utility>
 
 #include "chart_painter.h"
-#include "exceptions.h"
 #include "gdi_handles.h"
 
 namespace standin {
@@ -15,33 +13,31 @@ constexpr UINT_PTR kExitTimer = 1;
 
 }  // namespace
 
-ChartWindow::ChartWindow(HINSTANCE instance, const Options& options, ServerContext& context)
-    : context_(context) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kWindowClass;
-    if (!RegisterClassExW(&wc)) throw ocutwin::Exception("cannot register the window class");
+ChartWindow::ChartWindow(const Options& options, ServerContext& context)
+    : context_(context), errors_([this](std::exception_ptr error) { logError(error); }) {
+    registerClass(kWindowClass, 0);
     const DWORD style = options.borderless ? WS_POPUP : WS_OVERLAPPEDWINDOW;
     const WindowPlacement& w = options.window;
-    CreateWindowExW(0, kWindowClass, kWindowTitle, style, w.x, w.y, w.width, w.height, nullptr,
-                    nullptr, instance, this);
-    if (!hwnd_) throw ocutwin::Exception("cannot create the window");
+    create(kWindowClass, kWindowTitle, style, 0, w.x, w.y, w.width, w.height, nullptr);
     if (options.exitAfterMs > 0) {
-        SetTimer(hwnd_, kExitTimer, static_cast<UINT>(options.exitAfterMs), nullptr);
+        SetTimer(handle(), kExitTimer, static_cast<UINT>(options.exitAfterMs), nullptr);
     }
-    ShowWindow(hwnd_, SW_SHOWNORMAL);
-    UpdateWindow(hwnd_);
+    ShowWindow(handle(), SW_SHOWNORMAL);
+    UpdateWindow(handle());
 }
 
-ChartWindow::~ChartWindow() {
-    if (hwnd_) DestroyWindow(hwnd_);
+// A GUI program has no console of its own; a parent's standard error may still be there.
+void ChartWindow::logError(std::exception_ptr error) const {
+    const std::string message = ocutwin::callbackErrorText(error);
+    const std::string text = "standin: callback error: " + message + "\n";
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), text.data(), static_cast<DWORD>(text.size()),
+              &written, nullptr);
+    context_.log.line("callback-error message=" + message);
 }
 
 void ChartWindow::invalidateCharts() const {
-    if (hwnd_) InvalidateRect(hwnd_, nullptr, FALSE);
+    if (handle()) InvalidateRect(handle(), nullptr, FALSE);
 }
 
 void ChartWindow::handToScreen() const {
@@ -56,7 +52,7 @@ void ChartWindow::handToScreen() const {
     // one pixel of the screen is a round trip on the same connection, so once it is answered
     // the server has drawn everything sent before it.
     RECT r{};
-    GetWindowRect(hwnd_, &r);
+    GetWindowRect(handle(), &r);
     if (HDC screen = GetDC(nullptr)) {
         GetPixel(screen, r.left, r.top);
         ReleaseDC(nullptr, screen);
@@ -64,78 +60,48 @@ void ChartWindow::handToScreen() const {
 }
 
 void ChartWindow::raise() {
-    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetForegroundWindow(hwnd_);
+    SetWindowPos(handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetForegroundWindow(handle());
 }
 
 void ChartWindow::quit() {
     // Posted: the sender of the command gets its answer before the window goes.
-    PostMessageW(hwnd_, WM_CLOSE, 0, 0);
-}
-
-LRESULT CALLBACK ChartWindow::procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<ChartWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ChartWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    // Nothing may unwind into the system's frames.
-    try {
-        return self->onMessage(msg, wp, lp);
-    } catch (...) {
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    }
+    PostMessageW(handle(), WM_CLOSE, 0, 0);
 }
 
 LRESULT ChartWindow::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
-        case WM_PAINT:
-            onPaint();
-            return 0;
         case WM_PRINTCLIENT: {
             RECT client;
-            GetClientRect(hwnd_, &client);
+            GetClientRect(handle(), &client);
             paintSheet(reinterpret_cast<HDC>(wp), client, context_.sheet.allAngles());
             return 0;
         }
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_SIZE:
-            InvalidateRect(hwnd_, nullptr, FALSE);
-            return 0;
         case WM_COPYDATA:
             return onCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
-        case WM_TIMER:
-            if (wp != kExitTimer) break;
-            KillTimer(hwnd_, kExitTimer);
-            exitCode_ = kExitCodeTimedOut;
-            DestroyWindow(hwnd_);
-            return 0;
-        case WM_CLOSE:
-            DestroyWindow(hwnd_);
-            return 0;
-        case WM_DESTROY:
-            PostQuitMessage(exitCode_);
-            return 0;
-        case WM_NCDESTROY: {
-            const HWND gone = std::exchange(hwnd_, nullptr);
-            SetWindowLongPtrW(gone, GWLP_USERDATA, 0);
-            return DefWindowProcW(gone, msg, wp, lp);
-        }
         default:
-            break;
+            return WindowBase::onMessage(msg, wp, lp);
     }
-    return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
-void ChartWindow::onPaint() {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
+void ChartWindow::onSize(int, int) {
+    InvalidateRect(handle(), nullptr, FALSE);
+}
+
+void ChartWindow::onTick(UINT_PTR id) {
+    if (id != kExitTimer) return WindowBase::onTick(id);
+    KillTimer(handle(), kExitTimer);
+    exitCode_ = kExitCodeTimedOut;
+    DestroyWindow(handle());
+}
+
+void ChartWindow::onDestroyed() {
+    PostQuitMessage(exitCode_);
+}
+
+void ChartWindow::onPaint(HDC dc, const RECT&) {
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(handle(), &client);
     // A spreadsheet with much to draw takes its time (--paint-ms).
     if (const int ms = context_.sheet.paintMs(); ms > 0) Sleep(static_cast<DWORD>(ms));
     // Drawn off screen and copied in one go, so no half-drawn chart ever shows.
@@ -148,7 +114,6 @@ void ChartWindow::onPaint() {
             BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
         }
     }
-    EndPaint(hwnd_, &ps);
     handToScreen();
 }
 

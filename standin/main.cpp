@@ -60,13 +60,13 @@ int runMessageLoop() {
     return static_cast<int>(msg.wParam);
 }
 
-int run(HINSTANCE instance, const standin::Options& options) {
+int run(const standin::Options& options) {
     using namespace standin;
     const ComApartment com;
     const auto context = std::make_shared<ServerContext>(
         options, options.logPath.empty() ? CallLog() : CallLog(options.logPath));
     const BusyFilter busy(*context);
-    ChartWindow window(instance, options, *context);
+    ChartWindow window(options, *context);
     context->sheet.setChangeListener([&window] { window.invalidateCharts(); });
     context->sheet.setRaiseListener([&window] { window.raise(); });
     int exitCode = 0;
@@ -90,7 +90,7 @@ int run(HINSTANCE instance, const standin::Options& options) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     standin::Options options;
     try {
         options = standin::parseOptions(commandLineArguments());
@@ -99,7 +99,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         return kExitCodeBadOptions;
     }
     try {
-        return run(instance, options);
+        return run(options);
     } catch (const ocutwin::EOleSysError& e) {
         char code[16];
         wsprintfA(code, "%08lX", static_cast<unsigned long>(e.errorCode()));

@@ -7,12 +7,13 @@
 #include <thread>
 
 #include "dispatch_client.h"
-#include "message_pump.h"
 #include "standin_process.h"
+#include "window_base.h"
 
 namespace standin_tests {
 namespace {
 
+using ocutwin::WindowBase;
 using ocutwin::testing::StandinProcess;
 
 double stored(IDispatch* app, int chart, const wchar_t* name) {
@@ -175,12 +176,15 @@ TEST(Commands, OnlyCopyDataWithTheStandinsTagIsACommand) {
     EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 20);
 }
 
-// A visible popup of this test, for the stand-in to be raised over.
-HWND otherWindow(const wchar_t* className) {
-    ocutwin::testing::registerClassOnce(className, DefWindowProcW, nullptr);
-    return CreateWindowExW(0, className, L"other", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr,
-                           nullptr, GetModuleHandleW(nullptr), nullptr);
-}
+// A plain window of this process to hold the foreground.
+class OtherWindow : public WindowBase {
+  public:
+    OtherWindow() {
+        registerClass(L"StandinRaiseTestWindow", 0);
+        create(L"StandinRaiseTestWindow", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 0, 200, 200,
+               nullptr);
+    }
+};
 
 // The foreground moves through the X server: a change settles a moment later and may pass
 // through none while the focus leaves a process. True once it stays on the window.
@@ -198,14 +202,13 @@ bool foregroundSettlesOn(HWND window) {
 
 TEST(Raise, BringsTheWindowToTheFront) {
     StandinProcess standin;
-    const HWND other = otherWindow(L"StandinRaiseTestWindow");
-    ASSERT_TRUE(other);
+    const OtherWindow otherWindow;
+    const HWND other = otherWindow.handle();
     SetForegroundWindow(other);
     // Only once this process's own focus change is done can a raise from outside be told apart.
     ASSERT_TRUE(foregroundSettlesOn(other));
     EXPECT_TRUE(standin.command("raise"));
     EXPECT_TRUE(foregroundSettlesOn(standin.window()));
-    DestroyWindow(other);
 }
 
 // "raise-on" raises the window inside the named call, once: a user bringing the spreadsheet
@@ -214,8 +217,8 @@ TEST(Raise, OnTheNamedCallOnceBeforeItIsAnswered) {
     Apartment apartment;
     StandinProcess standin;
     const auto app = attachApplication();
-    const HWND other = otherWindow(L"StandinRaiseOnTestWindow");
-    ASSERT_TRUE(other);
+    const OtherWindow otherWindow;
+    const HWND other = otherWindow.handle();
     SetForegroundWindow(other);
     ASSERT_TRUE(foregroundSettlesOn(other));
 
@@ -238,7 +241,6 @@ TEST(Raise, OnTheNamedCallOnceBeforeItIsAnswered) {
     ASSERT_TRUE(foregroundSettlesOn(other));
     EXPECT_EQ(get(app.Get(), L"ActiveSheet").hr, S_OK);
     EXPECT_TRUE(foregroundSettlesOn(other)) << "raised a second time";
-    DestroyWindow(other);
 }
 
 TEST(Leaving, QuitEndsTheProcessCleanly) {
