@@ -79,7 +79,6 @@ class TForm : public WindowBase {
 
     TControl* findControl(const std::string& name) const;
     TTimer* findTimer(const std::string& name) const;
-    const std::vector<std::unique_ptr<TControl>>& controls() const { return controls_; }
 
     // Places the aligned children: Top ones stacked from the top edge at their own height, the
     // Client one in the rest.
