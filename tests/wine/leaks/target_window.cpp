@@ -1,6 +1,5 @@
 #include "target_window.h"
 
-
 namespace ocutwin::test {
 namespace {
 constexpr wchar_t kClass[] = L"OcutwinLeakTarget";
