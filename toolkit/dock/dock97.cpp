@@ -1,7 +1,5 @@
 #include "dock97.h"
 
-#include "tool_window97.h"
-
 #include <algorithm>
 
 namespace ocutwin {
@@ -24,45 +22,45 @@ TDock97::TDock97(std::string name, HWND parent) : TControl(std::move(name)) {
 }
 
 TDock97::~TDock97() {
-    for (TToolWindow97* tool : std::vector<TToolWindow97*>(tools_)) tool->dockDestroyed();
+    for (DockedTool* tool : std::vector<DockedTool*>(tools_)) tool->dockDestroyed();
 }
 
 void TDock97::setBounds(int left, int top, int width, int /*height*/) {
     TControl::setBounds(left, top, width, arrangedHeight());
 }
 
-void TDock97::attach(TToolWindow97& tool) {
+void TDock97::attach(DockedTool& tool) {
     if (std::find(tools_.begin(), tools_.end(), &tool) == tools_.end()) tools_.push_back(&tool);
     arrange();
 }
 
-void TDock97::detach(TToolWindow97& tool) {
+void TDock97::detach(DockedTool& tool) {
     tools_.erase(std::remove(tools_.begin(), tools_.end(), &tool), tools_.end());
     arrange();
 }
 
 int TDock97::arrangedHeight() const {
     int h = 0;
-    for (const TToolWindow97* tool : tools_) {
-        if (tool->docked() && tool->shown()) h = std::max<int>(h, tool->dockedSize().cy);
+    for (const DockedTool* tool : tools_) {
+        if (tool->inDockRow()) h = std::max<int>(h, tool->dockedSize().cy);
     }
     return h;
 }
 
 void TDock97::arrange() {
     if (!handle()) return;
-    std::vector<TToolWindow97*> row;
-    for (TToolWindow97* tool : tools_) {
-        if (tool->docked() && tool->shown()) row.push_back(tool);
+    std::vector<DockedTool*> row;
+    for (DockedTool* tool : tools_) {
+        if (tool->inDockRow()) row.push_back(tool);
     }
     // Equal positions keep the order in which the tool windows were added.
-    std::stable_sort(row.begin(), row.end(), [](const TToolWindow97* a, const TToolWindow97* b) {
+    std::stable_sort(row.begin(), row.end(), [](const DockedTool* a, const DockedTool* b) {
         return a->dockPos() < b->dockPos();
     });
     int next = 0;
-    for (TToolWindow97* tool : row) {
+    for (DockedTool* tool : row) {
         const int x = std::max(tool->dockPos(), next);
-        SetWindowPos(tool->handle(), nullptr, x, 0, 0, 0,
+        SetWindowPos(tool->dockedWindow(), nullptr, x, 0, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         next = x + tool->dockedSize().cx;
     }

@@ -2,6 +2,8 @@
 // row. Its height is that of its tallest docked, shown tool window, 0 when there is none; when
 // it changes the dock asks the form for a new layout, so the control below fills the rest.
 // Tool windows wider than the form are clipped at the form's right edge.
+//
+// The dock knows its tool windows only as DockedTool: what it takes to place one in the row.
 #pragma once
 
 #include "control.h"
@@ -11,7 +13,22 @@
 
 namespace ocutwin {
 
-class TToolWindow97;
+class DockedTool {
+  public:
+    // Docked here and shown: it takes a place in the row.
+    virtual bool inDockRow() const = 0;
+    // Where it wants to be along the row, in pixels from the dock's left edge.
+    virtual int dockPos() const = 0;
+    // Its docked window's size.
+    virtual SIZE dockedSize() const = 0;
+    // The docked window, a child of the dock.
+    virtual HWND dockedWindow() const = 0;
+    // The dock is going away: stay where you are, docked to nothing.
+    virtual void dockDestroyed() = 0;
+
+  protected:
+    ~DockedTool() = default;
+};
 
 class TDock97 : public TControl {
   public:
@@ -34,14 +51,14 @@ class TDock97 : public TControl {
     // width, and at least that height even while the dock is empty.
     RECT dropZone(int toolHeight) const;
 
-    // Called by TToolWindow97 only.
-    void attach(TToolWindow97& tool);
-    void detach(TToolWindow97& tool);
+    // A tool window on this dock, from its construction to its destruction.
+    void attach(DockedTool& tool);
+    void detach(DockedTool& tool);
 
   private:
     int arrangedHeight() const;
 
-    std::vector<TToolWindow97*> tools_;
+    std::vector<DockedTool*> tools_;
     bool allowDrag_ = true;
 };
 

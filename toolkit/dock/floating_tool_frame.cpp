@@ -10,7 +10,7 @@ constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS
 constexpr DWORD kExStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_CONTROLPARENT;
 }  // namespace
 
-FloatingToolFrame::FloatingToolFrame(ToolWindowHost& host, HWND owner, const std::wstring& caption)
+FloatingToolFrame::FloatingToolFrame(Host& host, HWND owner, const std::wstring& caption)
     : host_(host) {
     registerClass(kClass, CS_DBLCLKS, GetSysColorBrush(COLOR_BTNFACE));
     create(kClass, caption, kStyle, kExStyle, 0, 0, 0, 0, owner);

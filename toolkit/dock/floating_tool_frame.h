@@ -5,7 +5,6 @@
 // application loses or regains activation.
 #pragma once
 
-#include "tool_window_host.h"
 #include "window_base.h"
 
 #include <string>
@@ -14,21 +13,45 @@ namespace ocutwin {
 
 class FloatingToolFrame : public WindowBase {
   public:
-    FloatingToolFrame(ToolWindowHost& host, HWND owner, const std::wstring& caption);
+    // What the frame asks of the tool window floating in it.
+    class Host {
+      public:
+        // Left button down on the caption (screen coordinates); the drag captures the mouse
+        // in captureWindow.
+        virtual void beginDrag(HWND captureWindow, POINT screen) = 0;
+        // Double-click on the caption.
+        virtual void toggleDocking() = 0;
+        // The caption's close button.
+        virtual void closeButtonClicked() = 0;
+        // WM_CLOSE or any other close command sent to the frame.
+        virtual void closeRequested() = 0;
+        virtual void floatingClientResized(SIZE client) = 0;
+        // WM_ACTIVATEAPP reaching the frame: the application lost or regained activation.
+        virtual void applicationActivated(bool active) = 0;
+        // The frame became active (an edit took the focus) or gave activation away.
+        virtual void floatingActivated(bool active, HWND other) = 0;
+
+      protected:
+        ~Host() = default;
+    };
+
+    FloatingToolFrame(Host& host, HWND owner, const std::wstring& caption);
 
     // The window rectangle that gives the client size.
     static SIZE outerSize(SIZE client);
-    static SIZE minimumClientSize();
 
-    // Moves and sizes without activating; shows it unless `show` is false.
+    // Moves and sizes without activating.
     void place(POINT topLeft, SIZE client);
+    // Shows without activating, on top of its owner, or hides.
     void show(bool visible);
 
   protected:
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
   private:
-    ToolWindowHost& host_;
+    static SIZE minimumClientSize();
+
+    Host& host_;
     bool closeButtonDown_ = false;
 };
 

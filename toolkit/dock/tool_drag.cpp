@@ -1,6 +1,6 @@
 #include "tool_drag.h"
 
-#include "drag_outline.h"
+#include "gdi_handles.h"
 
 #include <cstdlib>
 
@@ -10,6 +10,63 @@ namespace {
 
 constexpr int kDockedOutline = 1;
 constexpr int kFloatingOutline = 3;
+
+// The rubber-band rectangle of a toolbar drag: drawn with XOR straight onto the screen, so it
+// needs no window of its own and drawing it a second time takes it away. Whatever is shown when
+// the object goes is erased, so an exception or an early return leaves no trace on the screen.
+class DragOutline {
+  public:
+    DragOutline() : screen_(nullptr), halftone_(makeHalftoneBrush()) {}
+    DragOutline(const DragOutline&) = delete;
+    DragOutline& operator=(const DragOutline&) = delete;
+    ~DragOutline() { hide(); }
+
+    // Moves the outline (screen coordinates); thickness in pixels.
+    void show(const RECT& rect, int thickness) {
+        if (shown_ && EqualRect(&rect, &rect_) && thickness == thickness_) return;
+        hide();
+        rect_ = rect;
+        thickness_ = thickness;
+        invert(rect_, thickness_);
+        shown_ = true;
+    }
+
+    void hide() {
+        if (!shown_) return;
+        invert(rect_, thickness_);
+        shown_ = false;
+    }
+
+  private:
+    // The checkerboard of classic drag rectangles: every other pixel inverted.
+    static BrushHandle makeHalftoneBrush() {
+        static const WORD rows[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+        const BitmapHandle pattern(CreateBitmap(8, 8, 1, 1, rows));
+        return BrushHandle(pattern ? CreatePatternBrush(pattern.get()) : nullptr);
+    }
+
+    void invert(const RECT& r, int t) const {
+        if (!screen_ || !halftone_) return;
+        const int w = r.right - r.left;
+        const int h = r.bottom - r.top;
+        if (w <= 0 || h <= 0) return;
+        const HDC dc = screen_.get();
+        const Selection brush(dc, halftone_.get());
+        // Four bands that do not overlap: an overlapping corner would be inverted twice.
+        PatBlt(dc, r.left, r.top, w, t, PATINVERT);
+        PatBlt(dc, r.left, r.bottom - t, w, t, PATINVERT);
+        if (h > 2 * t) {
+            PatBlt(dc, r.left, r.top + t, t, h - 2 * t, PATINVERT);
+            PatBlt(dc, r.right - t, r.top + t, t, h - 2 * t, PATINVERT);
+        }
+    }
+
+    WindowDc screen_;
+    BrushHandle halftone_;
+    bool shown_ = false;
+    RECT rect_{};
+    int thickness_ = 0;
+};
 
 class CaptureScope {
   public:

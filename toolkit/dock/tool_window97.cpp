@@ -1,11 +1,7 @@
 #include "tool_window97.h"
 
-#include "dock97.h"
-#include "floating_tool_frame.h"
 #include "form_scaling.h"
-#include "tool_client_window.h"
 #include "tool_drag.h"
-#include "tool_frame_paint.h"
 
 #include <algorithm>
 #include <utility>
@@ -15,6 +11,12 @@ namespace ocutwin {
 namespace {
 
 constexpr wchar_t kClass[] = L"OcutwinToolWindow97";
+constexpr wchar_t kClientClass[] = L"OcutwinToolClient97";
+
+// How a docked tool window looks: a 2-pixel raised frame and, in the 9-pixel band at its left,
+// two raised vertical ridges to grab it by. System colours only.
+constexpr int kToolFrameWidth = 2;
+constexpr int kToolGripWidth = 9;
 constexpr int kClientLeft = kToolFrameWidth + kToolGripWidth;
 constexpr int kClientTop = kToolFrameWidth;
 
@@ -28,7 +30,92 @@ bool wantsKeyboard(HWND window) {
     return (code & (DLGC_WANTCHARS | DLGC_HASSETSEL)) != 0;
 }
 
+// Paints the whole docked window of the given size; the client window covers the middle.
+void paintDockedToolFrame(HDC dc, int width, int height) {
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
+    DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
+
+    constexpr int ridgeWidth = 3;
+    constexpr int inset = 2;  // keeps the ridges off the frame at the top and bottom
+    const int top = kToolFrameWidth + inset;
+    const int bottom = height - kToolFrameWidth - inset;
+    if (bottom <= top) return;
+    for (int i = 0; i < 2; ++i) {
+        const int left = kToolFrameWidth + 1 + i * ridgeWidth;
+        RECT ridge{left, top, left + ridgeWidth, bottom};
+        DrawEdge(dc, &ridge, BDR_RAISEDINNER, BF_RECT);
+    }
+}
+
+bool isControlNotification(UINT msg) {
+    switch (msg) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_DRAWITEM:
+        case WM_MEASUREITEM:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORSCROLLBAR:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace
+
+// The window that holds a tool window's controls. It moves between the docked window and the
+// floating frame with SetParent, so the controls never have to be re-created and their
+// coordinates stay client coordinates. Notifications of the controls go on to the main form,
+// which handles them as for its own children.
+class TToolWindow97::ClientWindow : public WindowBase {
+  public:
+    ClientWindow(TToolWindow97& owner, HWND parent, int x, int y, int width, int height)
+        : owner_(owner) {
+        registerClass(kClientClass, CS_DBLCLKS, GetSysColorBrush(COLOR_BTNFACE));
+        create(kClientClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+               WS_EX_CONTROLPARENT, x, y, width, height, parent);
+    }
+
+    void moveTo(HWND parent, int x, int y, int width, int height) {
+        if (GetParent(handle()) != parent) SetParent(handle(), parent);
+        SetWindowPos(handle(), nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+  protected:
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        switch (msg) {
+            case WM_LBUTTONDOWN: {
+                POINT p = pointOf(lp);
+                ClientToScreen(handle(), &p);
+                owner_.beginDrag(handle(), p);
+                return 0;
+            }
+            case WM_LBUTTONDBLCLK:
+                owner_.toggleDocking();
+                return 0;
+            case WM_KEYDOWN:
+                if (wp == VK_ESCAPE) {
+                    owner_.escapePressed();
+                    return 0;
+                }
+                break;
+            default:
+                if (isControlNotification(msg)) {
+                    const HWND main = owner_.mainWindow();
+                    if (main) return SendMessageW(main, msg, wp, lp);
+                }
+                break;
+        }
+        return defaultProc(msg, wp, lp);
+    }
+
+  private:
+    TToolWindow97& owner_;
+};
 
 TToolWindow97::TToolWindow97(TDock97& dock, std::string name, std::wstring caption, int clientWidth,
                              int clientHeight)
@@ -41,16 +128,15 @@ TToolWindow97::TToolWindow97(TDock97& dock, std::string name, std::wstring capti
     const SIZE outer = dockedSize();
     create(kClass, caption_, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
            WS_EX_CONTROLPARENT, 0, 0, outer.cx, outer.cy, dock.handle());
-    client_ =
-        std::make_unique<ToolClientWindow>(static_cast<ToolWindowHost&>(*this), handle(),
-                                           kClientLeft, kClientTop, clientWidth, clientHeight);
+    client_ = std::make_unique<ClientWindow>(*this, handle(), kClientLeft, kClientTop, clientWidth,
+                                             clientHeight);
     filterRegistration_.emplace(static_cast<ToolWindowFilter&>(*this));
-    dock.attach(*this);
+    dock.attach(static_cast<DockedTool&>(*this));
 }
 
 TToolWindow97::~TToolWindow97() {
     filterRegistration_.reset();
-    if (dock_) dock_->detach(*this);
+    if (dock_) dock_->detach(static_cast<DockedTool&>(*this));
 }
 
 HWND TToolWindow97::clientHandle() const {
@@ -108,7 +194,7 @@ void TToolWindow97::rescale(int numerator, int denominator) {
 
 void TToolWindow97::floatAt(POINT topLeft) {
     if (!frame_) {
-        frame_ = std::make_unique<FloatingToolFrame>(static_cast<ToolWindowHost&>(*this),
+        frame_ = std::make_unique<FloatingToolFrame>(static_cast<FloatingToolFrame::Host&>(*this),
                                                      mainWindow(), caption_);
     }
     floatingPos_ = topLeft;
@@ -150,7 +236,7 @@ void TToolWindow97::returnFocusToMain() {
     SetFocus(usable ? back : main);
 }
 
-bool TToolWindow97::preTranslateMessage(MSG& msg) {
+bool TToolWindow97::filterMessage(MSG& msg) {
     if (msg.message != WM_KEYDOWN || msg.wParam != VK_ESCAPE) return false;
     if (docked_ || toolDragInProgress()) return false;
     if (!isSelfOrChild(clientHandle(), msg.hwnd)) return false;
@@ -323,10 +409,6 @@ bool TToolWindow97::blocksFocus(HWND target, HWND previous) {
 bool TToolWindow97::blocksActivation(HWND target) {
     if (!frame_ || target != frame_->handle()) return false;
     return !std::exchange(activationGranted_, false);
-}
-
-bool TToolWindow97::filterMessage(MSG& msg) {
-    return preTranslateMessage(msg);
 }
 
 void TToolWindow97::moveFocusOutOfClient() {

@@ -11,12 +11,12 @@
 // request sent to the floating window (WM_CLOSE, Alt+F4 in its text box) closes the main window.
 //
 // Message loops need not do anything for this: a thread hook sees Esc and vetoes activation.
-// preTranslateMessage is there for a loop that prefers to filter explicitly.
 #pragma once
 
 #include "control.h"
+#include "dock97.h"
+#include "floating_tool_frame.h"
 #include "tool_window_hooks.h"
-#include "tool_window_host.h"
 
 #include <memory>
 #include <optional>
@@ -24,11 +24,10 @@
 
 namespace ocutwin {
 
-class TDock97;
-class ToolClientWindow;
-class FloatingToolFrame;
-
-class TToolWindow97 : public TControl, private ToolWindowHost, private ToolWindowFilter {
+class TToolWindow97 : public TControl,
+                      private DockedTool,
+                      private FloatingToolFrame::Host,
+                      private ToolWindowFilter {
   public:
     // Docked on dock at DockPos 0, shown. The client size is in pixels.
     TToolWindow97(TDock97& dock, std::string name, std::wstring caption, int clientWidth,
@@ -47,14 +46,8 @@ class TToolWindow97 : public TControl, private ToolWindowHost, private ToolWindo
     bool shown() const { return shown_; }
     void setVisible(bool visible) override;
 
-    const std::wstring& caption() const { return caption_; }
-    int dockPos() const { return dockPos_; }
+    int dockPos() const override { return dockPos_; }
     void setDockPos(int pos);
-    // The client size when docked (the floating window starts with it too).
-    SIZE clientSize() const { return clientSize_; }
-    void setClientSize(int width, int height);
-    // Client size plus frame and grip.
-    SIZE dockedSize() const;
 
     // The form loader's bounds: `left` is the DockPos; the size follows the client size.
     void setBounds(int left, int top, int width, int height) override;
@@ -66,20 +59,17 @@ class TToolWindow97 : public TControl, private ToolWindowHost, private ToolWindo
     // Docks again on its dock at DockPos.
     void dock();
 
-    // Gives the keyboard back to the main window (to the control that had it before).
-    void returnFocusToMain();
-    // Esc in a control of the floating window: returns the focus to the main window and
-    // swallows the key (true). Everything else: false.
-    bool preTranslateMessage(MSG& msg);
-
-    // The dock is going away: stay where we are, docked to nothing.
-    void dockDestroyed();
-
-  protected:
-    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-
   private:
-    // ToolWindowHost
+    class ClientWindow;
+
+    // DockedTool
+    bool inDockRow() const override { return docked_ && shown_; }
+    // Client size plus frame and grip.
+    SIZE dockedSize() const override;
+    HWND dockedWindow() const override { return handle(); }
+    void dockDestroyed() override;
+
+    // FloatingToolFrame::Host, and the client window's drag and double-click
     void beginDrag(HWND captureWindow, POINT screen) override;
     void toggleDocking() override;
     void closeButtonClicked() override;
@@ -87,15 +77,24 @@ class TToolWindow97 : public TControl, private ToolWindowHost, private ToolWindo
     void floatingClientResized(SIZE client) override;
     void applicationActivated(bool active) override;
     void floatingActivated(bool active, HWND other) override;
-    void escapePressed() override;
-    HWND mainWindow() const override;
 
     // ToolWindowFilter
     bool blocksFocus(HWND target, HWND previous) override;
     bool blocksActivation(HWND target) override;
+    // Esc in a control of the floating window: gives the focus back and swallows the key.
     bool filterMessage(MSG& msg) override;
 
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void paint();
+
+    // The client size when docked (the floating window starts with it too).
+    void setClientSize(int width, int height);
+    // Esc pressed in the client window itself.
+    void escapePressed();
+    // The main form's top-level window; null once the dock is gone.
+    HWND mainWindow() const;
+    // Gives the keyboard back to the main window (to the control that had it before).
+    void returnFocusToMain();
     void moveFocusOutOfClient();
     bool ownsFloating(HWND window) const;
     POINT defaultFloatPosition() const;
@@ -112,7 +111,7 @@ class TToolWindow97 : public TControl, private ToolWindowHost, private ToolWindo
     bool hiddenWhileInactive_ = false;
     bool activationGranted_ = false;
     HWND focusBefore_ = nullptr;
-    std::unique_ptr<ToolClientWindow> client_;
+    std::unique_ptr<ClientWindow> client_;
     std::unique_ptr<FloatingToolFrame> frame_;
     std::optional<ScopedToolWindowFilter> filterRegistration_;
 };

@@ -40,6 +40,11 @@ bool TestControl::onCommandNotification(WORD code) {
     return true;
 }
 
+LRESULT TestControl::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_KEYDOWN) ++keyDowns;
+    return WindowBase::onMessage(msg, wp, lp);
+}
+
 DockScene::DockScene(int formWidth, int formHeight)
     : form(formWidth, formHeight),
       dock("Dock971", form.handle()),

@@ -29,15 +29,18 @@ class TestForm : public WindowBase {
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
-// A system control (BUTTON, EDIT) of the test, counting its clicks.
+// A system control (BUTTON, EDIT) of the test, counting its clicks and the key presses that
+// reach it.
 class TestControl : public WindowBase {
   public:
     TestControl(const wchar_t* className, const wchar_t* text, DWORD style, HWND parent, int x,
                 int y, int width, int height);
     int clicks = 0;
+    int keyDowns = 0;
 
   protected:
     bool onCommandNotification(WORD code) override;
+    LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 
 struct DockScene {

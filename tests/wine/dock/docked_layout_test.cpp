@@ -156,13 +156,22 @@ TEST_F(DockedLayout, LoaderBoundsMoveAlongTheDockAndKeepTheSize) {
     EXPECT_EQ(scene.dock.width(), 700);
 }
 
-TEST_F(DockedLayout, ClientSizeChangeResizesTheDockedWindow) {
+TEST_F(DockedLayout, RescaleResizesTheClientAndMovesAlongTheDockInAFrameOfTheSamePixels) {
     DockScene scene;
-    scene.tool.setClientSize(600, 40);
-    EXPECT_EQ(scene.tool.width(), 613);
+    scene.tool.setDockPos(40);
+    scene.tool.rescale(5, 4);
+    const SIZE client = clientSize(scene.tool.clientHandle());
+    EXPECT_EQ(client.cx, 715);
+    EXPECT_EQ(client.cy, 40);
+    EXPECT_EQ(scene.tool.width(), 728);
     EXPECT_EQ(scene.tool.height(), 44);
+    EXPECT_EQ(scene.tool.dockPos(), 50);
+    EXPECT_EQ(scene.tool.left(), 50);
     EXPECT_EQ(scene.dock.height(), 44);
-    EXPECT_EQ(clientSize(scene.tool.clientHandle()).cx, 600);
+    const RECT onScreen = clientRectOnScreen(scene.tool.clientHandle());
+    const RECT tool = windowRect(scene.tool.handle());
+    EXPECT_EQ(onScreen.left - tool.left, 11);
+    EXPECT_EQ(onScreen.top - tool.top, 2);
 }
 
 }  // namespace

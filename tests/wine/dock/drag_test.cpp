@@ -89,14 +89,16 @@ TEST_F(Drag, ByAChildControlDoesNotDrag) {
 
 struct BackOntoDock {
     bool ctrl;
+    bool dockTakesDrops;
     bool dockedAfter;
 };
 
 class DragFloatingOverTheDock : public DockTest,
                                 public ::testing::WithParamInterface<BackOntoDock> {};
 
-TEST_P(DragFloatingOverTheDock, DocksUnlessCtrlIsHeld) {
+TEST_P(DragFloatingOverTheDock, DocksUnlessCtrlIsHeldOrTheDockTakesNoDrops) {
     DockScene scene;
+    scene.dock.setAllowDrag(GetParam().dockTakesDrops);
     scene.tool.floatAt(POINT{200, 400});
     pumpPending();
     const HWND frame = scene.tool.floatingHandle();
@@ -117,8 +119,10 @@ TEST_P(DragFloatingOverTheDock, DocksUnlessCtrlIsHeld) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(CtrlOrNot, DragFloatingOverTheDock,
-                         ::testing::Values(BackOntoDock{false, true}, BackOntoDock{true, false}));
+INSTANTIATE_TEST_SUITE_P(CtrlOrAllowDrag, DragFloatingOverTheDock,
+                         ::testing::Values(BackOntoDock{false, true, true},
+                                           BackOntoDock{true, true, false},
+                                           BackOntoDock{false, false, false}));
 
 TEST_F(Drag, DockedWindowDraggedWithCtrlStaysOffTheDock) {
     DockScene scene;

@@ -98,6 +98,15 @@ TEST_F(FloatAndDock, DoubleClickOnTheFloatingCaptionDocksItAgain) {
     EXPECT_EQ(second.top, first.top);
 }
 
+TEST_F(FloatAndDock, DoubleClickDocksAgainWhereTheDockTakesNoDrops) {
+    DockScene scene;
+    scene.dock.setAllowDrag(false);
+    doubleClickGrip(scene);
+    expectFloating(scene);
+    doubleClickCaption(scene);
+    expectDocked(scene);
+}
+
 TEST_F(FloatAndDock, ResizedFloatingWindowClipsOrGrowsItsClientAndDocksAtItsOwnSize) {
     DockScene scene;
     scene.tool.floatAt(POINT{300, 500});

@@ -192,16 +192,27 @@ TEST_F(Floating, EscapeInItsTextBoxGivesTheFocusBackToTheMainWindow) {
     EXPECT_TRUE(IsWindowVisible(frame));
 }
 
-TEST_F(Floating, PreTranslateMessageTakesEscapeOnlyFromItsFloatingControls) {
+// Posted as a key press is and taken from the queue by an ordinary loop: the thread's
+// get-message hook decides which presses reach the control.
+TEST_F(Floating, TheThreadHookTakesEscapeOnlyFromItsFloatingControls) {
     DockScene scene;
-    MSG esc{scene.edit.handle(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
-    EXPECT_FALSE(scene.tool.preTranslateMessage(esc)) << "docked: the form's own business";
+    const auto press = [](const TestControl& control, WPARAM vk) {
+        PostMessageW(control.handle(), WM_KEYDOWN, vk, 1);
+        pumpPending();
+    };
+    press(scene.edit, VK_ESCAPE);
+    EXPECT_EQ(scene.edit.keyDowns, 1) << "docked: the form's own business";
     floated(scene);
-    MSG other{scene.mainEdit.handle(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
-    EXPECT_FALSE(scene.tool.preTranslateMessage(other));
-    MSG letter{scene.edit.handle(), WM_KEYDOWN, 'A', 0, 0, {}};
-    EXPECT_FALSE(scene.tool.preTranslateMessage(letter));
-    EXPECT_TRUE(scene.tool.preTranslateMessage(esc));
+    SetFocus(scene.edit.handle());
+    ASSERT_EQ(GetFocus(), scene.edit.handle()) << "a text box takes the keyboard";
+    press(scene.mainEdit, VK_ESCAPE);
+    EXPECT_EQ(scene.mainEdit.keyDowns, 1) << "not one of its controls";
+    press(scene.edit, 'A');
+    EXPECT_EQ(scene.edit.keyDowns, 2) << "not Esc";
+    EXPECT_EQ(GetFocus(), scene.edit.handle());
+    press(scene.edit, VK_ESCAPE);
+    EXPECT_EQ(scene.edit.keyDowns, 2) << "swallowed";
+    EXPECT_EQ(GetFocus(), scene.mainEdit.handle()) << "back where the keyboard was before";
     EXPECT_EQ(GetActiveWindow(), scene.form.handle());
 }
 

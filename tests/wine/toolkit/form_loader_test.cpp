@@ -42,6 +42,18 @@ RECT rectInParent(HWND w) {
     return r;
 }
 
+SIZE clientSizeOf(HWND w) {
+    RECT r{};
+    GetClientRect(w, &r);
+    return SIZE{r.right, r.bottom};
+}
+
+std::wstring windowText(HWND w) {
+    wchar_t text[256]{};
+    GetWindowTextW(w, text, 256);
+    return text;
+}
+
 class LoadedForm : public ::testing::Test {
   protected:
     LoadedForm() {
@@ -88,7 +100,7 @@ TEST_F(LoadedForm, BuildsEveryControlWithItsSettings) {
     EXPECT_EQ(get<TButton>("First").caption(), "最初");
     EXPECT_EQ(get<TBitBtn>("Later").caption(), "Later");
     EXPECT_EQ(get<TEdit>("Box").text(), "30");
-    EXPECT_EQ(get<TToolWindow97>("Tool1").caption(), L"Tool1");
+    EXPECT_EQ(windowText(get<TToolWindow97>("Tool1").handle()), L"Tool1");
     get<TDock97>("Dock1");
     get<TScrollBox>("Scroll");
     get<TImage>("Picture");
@@ -163,8 +175,9 @@ TEST_F(LoadedForm, PositionsAndSizesFollowTheMeasuredTextHeight) {
     const RECT picture = rectInParent(get<TImage>("Picture").handle());
     EXPECT_EQ(picture.right - picture.left, scaled(428));
     EXPECT_EQ(picture.bottom - picture.top, scaled(247));
-    EXPECT_EQ(get<TToolWindow97>("Tool1").clientSize().cx, scaled(300));
-    EXPECT_EQ(get<TToolWindow97>("Tool1").clientSize().cy, scaled(32));
+    const SIZE toolClient = clientSizeOf(get<TToolWindow97>("Tool1").clientHandle());
+    EXPECT_EQ(toolClient.cx, scaled(300));
+    EXPECT_EQ(toolClient.cy, scaled(32));
 }
 
 TEST_F(LoadedForm, TheScrollBoxFillsTheClientAreaBelowTheDock) {
@@ -298,7 +311,7 @@ TEST_F(LoadedForm, AChangeOfDensityRescalesFontAndControlsAndTakesTheSuggestedRe
         const int dpi = move.dpi;
         const int was = form.dpi();
         const auto before = bounds();
-        const SIZE client = get<TToolWindow97>("Tool1").clientSize();
+        const SIZE client = clientSizeOf(get<TToolWindow97>("Tool1").clientHandle());
         RECT suggested = move.suggested;
         SendMessageW(form.handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
                      reinterpret_cast<LPARAM>(&suggested));
@@ -325,10 +338,13 @@ TEST_F(LoadedForm, AChangeOfDensityRescalesFontAndControlsAndTakesTheSuggestedRe
                 EXPECT_TRUE(EqualRect(&r, &home)) << name << " is back where it was";
             }
         }
-        const SIZE c = get<TToolWindow97>("Tool1").clientSize();
+        const SIZE c = clientSizeOf(get<TToolWindow97>("Tool1").clientHandle());
         EXPECT_EQ(c.cx, s(client.cx)) << dpi;
         EXPECT_EQ(c.cy, s(client.cy)) << dpi;
-        EXPECT_EQ(get<TDock97>("Dock1").height(), get<TToolWindow97>("Tool1").dockedSize().cy)
+        const TToolWindow97& tool = get<TToolWindow97>("Tool1");
+        EXPECT_EQ(tool.width(), c.cx + 13) << "the frame and the grip keep their pixels";
+        EXPECT_EQ(tool.height(), c.cy + 4);
+        EXPECT_EQ(get<TDock97>("Dock1").height(), tool.height())
             << "the dock follows its tool window";
         EXPECT_EQ(get<TScrollBox>("Scroll").top(), get<TDock97>("Dock1").height());
         const RECT p = rectInParent(get<TImage>("Picture").handle());
