@@ -48,74 +48,82 @@ LRESULT FloatingToolFrame::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         case WM_NCLBUTTONDOWN:
-            if (wp == HTCAPTION) {
-                host_.beginDrag(handle(), pointOf(lp));
-                return 0;
-            }
-            if (wp == HTCLOSE) {
-                // The system tracks the button and sends SC_CLOSE from inside this call when it
-                // is released over it.
-                closeButtonDown_ = true;
-                const LRESULT r = defaultProc(msg, wp, lp);
-                closeButtonDown_ = false;
-                return r;
-            }
-            break;
+            return onNonClientButtonDown(wp, lp);
         case WM_NCLBUTTONDBLCLK:
-            if (wp == HTCAPTION) {
-                host_.toggleDocking();
-                return 0;
-            }
-            break;
+            return onNonClientDoubleClick(wp, lp);
         case WM_NCRBUTTONDOWN:
         case WM_NCRBUTTONUP:
             // No system menu from the caption: its Close would read as a close request.
-            if (wp == HTCAPTION) return 0;
-            break;
-        case WM_SYSCOMMAND:
-            switch (wp & 0xFFF0) {
-                case SC_CLOSE:
-                    if (closeButtonDown_) {
-                        host_.closeButtonClicked();
-                    } else {
-                        host_.closeRequested();
-                    }
-                    return 0;
-                case SC_MOVE:
-                case SC_MINIMIZE:
-                case SC_MAXIMIZE:
-                case SC_KEYMENU:
-                    return 0;
-                default:
-                    break;
-            }
-            break;
-        case WM_CLOSE:
-            host_.closeRequested();
-            return 0;
-        case WM_SIZE:
-            if (wp != SIZE_MINIMIZED) {
-                host_.floatingClientResized(SIZE{LOWORD(lp), HIWORD(lp)});
-            }
-            return 0;
-        case WM_GETMINMAXINFO: {
-            const LRESULT r = defaultProc(msg, wp, lp);
-            auto& info = *reinterpret_cast<MINMAXINFO*>(lp);
-            const SIZE least = outerSize(minimumClientSize());
-            info.ptMinTrackSize.x = least.cx;
-            info.ptMinTrackSize.y = least.cy;
-            return r;
-        }
+            return wp == HTCAPTION ? 0 : defaultProc(msg, wp, lp);
+        case WM_GETMINMAXINFO:
+            return onMinMaxInfo(wp, lp);
         case WM_ACTIVATEAPP:
             host_.applicationActivated(wp != FALSE);
-            break;
-        case WM_ACTIVATE:
-            host_.floatingActivated(LOWORD(wp) != WA_INACTIVE, reinterpret_cast<HWND>(lp));
-            return 0;  // the focus is placed by whoever activated us
+            return defaultProc(msg, wp, lp);
         default:
-            break;
+            return WindowBase::onMessage(msg, wp, lp);
     }
-    return defaultProc(msg, wp, lp);
+}
+
+LRESULT FloatingToolFrame::onNonClientButtonDown(WPARAM hit, LPARAM lp) {
+    if (hit == HTCAPTION) {
+        host_.beginDrag(handle(), pointOf(lp));
+        return 0;
+    }
+    if (hit != HTCLOSE) return defaultProc(WM_NCLBUTTONDOWN, hit, lp);
+    // The system tracks the button and sends SC_CLOSE from inside this call when it is released
+    // over it.
+    closeButtonDown_ = true;
+    const LRESULT r = defaultProc(WM_NCLBUTTONDOWN, hit, lp);
+    closeButtonDown_ = false;
+    return r;
+}
+
+LRESULT FloatingToolFrame::onNonClientDoubleClick(WPARAM hit, LPARAM lp) {
+    if (hit != HTCAPTION) return defaultProc(WM_NCLBUTTONDBLCLK, hit, lp);
+    host_.toggleDocking();
+    return 0;
+}
+
+LRESULT FloatingToolFrame::onMinMaxInfo(WPARAM wp, LPARAM lp) {
+    const LRESULT r = defaultProc(WM_GETMINMAXINFO, wp, lp);
+    auto& info = *reinterpret_cast<MINMAXINFO*>(lp);
+    const SIZE least = outerSize(minimumClientSize());
+    info.ptMinTrackSize.x = least.cx;
+    info.ptMinTrackSize.y = least.cy;
+    return r;
+}
+
+void FloatingToolFrame::onSysCommand(UINT command) {
+    switch (command) {
+        case SC_CLOSE:
+            if (closeButtonDown_) {
+                host_.closeButtonClicked();
+            } else {
+                host_.closeRequested();
+            }
+            return;
+        case SC_MOVE:  // the caption drag is the toolbar drag
+        case SC_MINIMIZE:
+        case SC_MAXIMIZE:
+        case SC_KEYMENU:
+            return;
+        default:
+            passOn();
+    }
+}
+
+void FloatingToolFrame::onCloseRequest() {
+    host_.closeRequested();
+}
+
+void FloatingToolFrame::onSize(int width, int height) {
+    host_.floatingClientResized(SIZE{width, height});
+}
+
+void FloatingToolFrame::onActivate(bool active, bool /*minimized*/, HWND other) {
+    // No passing on: the focus is placed by whoever activated us.
+    host_.floatingActivated(active, other);
 }
 
 }  // namespace ocutwin

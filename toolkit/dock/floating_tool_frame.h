@@ -46,10 +46,19 @@ class FloatingToolFrame : public WindowBase {
     void show(bool visible);
 
   protected:
+    void onSize(int width, int height) override;
+    void onCloseRequest() override;
+    void onActivate(bool active, bool minimized, HWND other) override;
+    void onSysCommand(UINT command) override;
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
   private:
     static SIZE minimumClientSize();
+
+    // The messages the base has no hook for.
+    LRESULT onNonClientButtonDown(WPARAM hit, LPARAM lp);
+    LRESULT onNonClientDoubleClick(WPARAM hit, LPARAM lp);
+    LRESULT onMinMaxInfo(WPARAM wp, LPARAM lp);
 
     Host& host_;
     bool closeButtonDown_ = false;

@@ -96,9 +96,87 @@ bool ctrlDown() {
     return GetKeyState(VK_CONTROL) < 0;
 }
 
-POINT pointOf(const MSG& msg) {
-    return msg.pt;
-}
+// One drag, message by message: the pointer moves the outline, the button's release drops,
+// Esc and the right button cancel, Ctrl changes the target at once.
+class DragSession {
+  public:
+    DragSession(POINT start, const DragResolver& resolve)
+        : resolve_(resolve),
+          start_(start),
+          last_(start),
+          slopX_(GetSystemMetrics(SM_CXDRAG)),
+          slopY_(GetSystemMetrics(SM_CYDRAG)) {}
+
+    // False once the message ended the drag; result() then tells where it dropped.
+    bool take(const MSG& msg) {
+        switch (msg.message) {
+            case WM_MOUSEMOVE:
+            case WM_NCMOUSEMOVE:
+                return pointerMoved(msg.pt);
+            case WM_LBUTTONUP:
+            case WM_NCLBUTTONUP:
+                return drop(msg.pt);
+            case WM_RBUTTONDOWN:
+            case WM_NCRBUTTONDOWN:
+                return false;
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+            case WM_SYSKEYDOWN:
+            case WM_SYSKEYUP:
+                return keyChanged(msg.wParam);
+            case WM_CHAR:
+            case WM_SYSCHAR:
+                return true;  // no key reaches a control during the drag
+            default:
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+                return true;
+        }
+    }
+
+    // The drop target; nothing when the drag was cancelled or never moved.
+    const std::optional<DragTarget>& result() const { return result_; }
+
+  private:
+    bool pointerMoved(POINT cursor) {
+        // The release may have happened where we did not see it.
+        if (GetKeyState(VK_LBUTTON) >= 0) return drop(cursor);
+        track(cursor);
+        return true;
+    }
+
+    bool keyChanged(WPARAM key) {
+        if (key == VK_ESCAPE) return false;
+        if (key == VK_CONTROL && moved_) track(last_);
+        return true;
+    }
+
+    void track(POINT cursor) {
+        last_ = cursor;
+        if (!moved_ && std::abs(cursor.x - start_.x) <= slopX_ &&
+            std::abs(cursor.y - start_.y) <= slopY_) {
+            return;
+        }
+        moved_ = true;
+        const DragTarget target = resolve_(cursor, ctrlDown());
+        outline_.show(target.outline, target.docked ? kDockedOutline : kFloatingOutline);
+    }
+
+    bool drop(POINT cursor) {
+        outline_.hide();
+        if (moved_) result_ = resolve_(cursor, ctrlDown());
+        return false;
+    }
+
+    const DragResolver& resolve_;
+    const POINT start_;
+    POINT last_;
+    const int slopX_;
+    const int slopY_;
+    bool moved_ = false;
+    DragOutline outline_;
+    std::optional<DragTarget> result_;
+};
 
 }  // namespace
 
@@ -106,28 +184,7 @@ std::optional<DragTarget> runToolDrag(HWND captureWindow, POINT start,
                                       const DragResolver& resolve) {
     const DragDepth depth;
     const CaptureScope capture(captureWindow);
-    DragOutline outline;
-    const int slopX = GetSystemMetrics(SM_CXDRAG);
-    const int slopY = GetSystemMetrics(SM_CYDRAG);
-    bool moved = false;
-    POINT last = start;
-
-    const auto track = [&](POINT cursor) {
-        last = cursor;
-        if (!moved && std::abs(cursor.x - start.x) <= slopX &&
-            std::abs(cursor.y - start.y) <= slopY) {
-            return;
-        }
-        moved = true;
-        const DragTarget target = resolve(cursor, ctrlDown());
-        outline.show(target.outline, target.docked ? kDockedOutline : kFloatingOutline);
-    };
-    const auto drop = [&](POINT cursor) -> std::optional<DragTarget> {
-        outline.hide();
-        if (!moved) return std::nullopt;
-        return resolve(cursor, ctrlDown());
-    };
-
+    DragSession drag(start, resolve);
     while (capture.held()) {
         MSG msg{};
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
@@ -137,33 +194,7 @@ std::optional<DragTarget> runToolDrag(HWND captureWindow, POINT start,
             PostQuitMessage(static_cast<int>(msg.wParam));
             return std::nullopt;
         }
-        switch (msg.message) {
-            case WM_MOUSEMOVE:
-            case WM_NCMOUSEMOVE:
-                if (GetKeyState(VK_LBUTTON) >= 0) return drop(pointOf(msg));
-                track(pointOf(msg));
-                break;
-            case WM_LBUTTONUP:
-            case WM_NCLBUTTONUP:
-                return drop(pointOf(msg));
-            case WM_RBUTTONDOWN:
-            case WM_NCRBUTTONDOWN:
-                return std::nullopt;
-            case WM_KEYDOWN:
-            case WM_KEYUP:
-            case WM_SYSKEYDOWN:
-            case WM_SYSKEYUP:
-                if (msg.wParam == VK_ESCAPE) return std::nullopt;
-                if (msg.wParam == VK_CONTROL && moved) track(last);
-                break;  // no key reaches a control during the drag
-            case WM_CHAR:
-            case WM_SYSCHAR:
-                break;
-            default:
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-                break;
-        }
+        if (!drag.take(msg)) return drag.result();
     }
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "tool_drag.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ocutwin {
@@ -30,16 +31,17 @@ bool wantsKeyboard(HWND window) {
     return (code & (DLGC_WANTCHARS | DLGC_HASSETSEL)) != 0;
 }
 
-// Paints the whole docked window of the given size; the client window covers the middle.
-void paintDockedToolFrame(HDC dc, int width, int height) {
-    RECT all{0, 0, width, height};
+// Paints the whole docked window; the client window covers the middle.
+void paintDockedToolFrame(HDC dc, HWND window) {
+    RECT all{};
+    GetClientRect(window, &all);
     FillRect(dc, &all, GetSysColorBrush(COLOR_BTNFACE));
     DrawEdge(dc, &all, EDGE_RAISED, BF_RECT);
 
     constexpr int ridgeWidth = 3;
     constexpr int inset = 2;  // keeps the ridges off the frame at the top and bottom
     const int top = kToolFrameWidth + inset;
-    const int bottom = height - kToolFrameWidth - inset;
+    const int bottom = all.bottom - kToolFrameWidth - inset;
     if (bottom <= top) return;
     for (int i = 0; i < 2; ++i) {
         const int left = kToolFrameWidth + 1 + i * ridgeWidth;
@@ -48,9 +50,9 @@ void paintDockedToolFrame(HDC dc, int width, int height) {
     }
 }
 
+// WM_COMMAND, the other one, comes through the onCommand hook.
 bool isControlNotification(UINT msg) {
     switch (msg) {
-        case WM_COMMAND:
         case WM_NOTIFY:
         case WM_DRAWITEM:
         case WM_MEASUREITEM:
@@ -86,34 +88,33 @@ class TToolWindow97::ClientWindow : public WindowBase {
     }
 
   protected:
+    void onMouseButtonDown(MouseButton button, POINT at, unsigned shiftState) override {
+        if (!owner_.grabbed(handle(), button, at, shiftState)) passOn();
+    }
+
+    void onCommand(WORD id, WORD code, HWND control) override {
+        if (!toMain(WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control))) passOn();
+    }
+
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override {
-        switch (msg) {
-            case WM_LBUTTONDOWN: {
-                POINT p = pointOf(lp);
-                ClientToScreen(handle(), &p);
-                owner_.beginDrag(handle(), p);
-                return 0;
-            }
-            case WM_LBUTTONDBLCLK:
-                owner_.toggleDocking();
-                return 0;
-            case WM_KEYDOWN:
-                if (wp == VK_ESCAPE) {
-                    owner_.escapePressed();
-                    return 0;
-                }
-                break;
-            default:
-                if (isControlNotification(msg)) {
-                    const HWND main = owner_.mainWindow();
-                    if (main) return SendMessageW(main, msg, wp, lp);
-                }
-                break;
+        if (msg == WM_KEYDOWN && wp == VK_ESCAPE) {
+            owner_.escapePressed();
+            return 0;
         }
-        return defaultProc(msg, wp, lp);
+        if (isControlNotification(msg)) {
+            if (const std::optional<LRESULT> r = toMain(msg, wp, lp)) return *r;
+        }
+        return WindowBase::onMessage(msg, wp, lp);
     }
 
   private:
+    // The main form's answer to a notification of a control; nothing once the form is gone.
+    std::optional<LRESULT> toMain(UINT msg, WPARAM wp, LPARAM lp) const {
+        const HWND main = owner_.mainWindow();
+        if (!main) return std::nullopt;
+        return SendMessageW(main, msg, wp, lp);
+    }
+
     TToolWindow97& owner_;
 };
 
@@ -244,38 +245,35 @@ bool TToolWindow97::filterMessage(MSG& msg) {
     return true;
 }
 
-LRESULT TToolWindow97::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-        case WM_ERASEBKGND:
-            return 1;  // WM_PAINT covers every pixel
-        case WM_PAINT:
-            paint();
-            return 0;
-        case WM_PRINTCLIENT: {
-            RECT r{};
-            GetClientRect(handle(), &r);
-            paintDockedToolFrame(reinterpret_cast<HDC>(wp), r.right, r.bottom);
-            return 0;
-        }
-        case WM_LBUTTONDOWN: {
-            POINT p = pointOf(lp);
-            ClientToScreen(handle(), &p);
-            beginDrag(handle(), p);
-            return 0;
-        }
-        case WM_LBUTTONDBLCLK:
-            toggleDocking();
-            return 0;
-        default:
-            return defaultProc(msg, wp, lp);
-    }
+bool TToolWindow97::onEraseBackground(HDC) {
+    return true;  // the paint covers every pixel
 }
 
-void TToolWindow97::paint() {
-    const PaintScope scope(handle());
-    RECT r{};
-    GetClientRect(handle(), &r);
-    paintDockedToolFrame(scope.dc(), r.right, r.bottom);
+void TToolWindow97::onPaint(HDC dc, const RECT&) {
+    paintDockedToolFrame(dc, handle());
+}
+
+void TToolWindow97::onMouseButtonDown(MouseButton button, POINT at, unsigned shiftState) {
+    if (!grabbed(handle(), button, at, shiftState)) passOn();
+}
+
+LRESULT TToolWindow97::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PRINTCLIENT) {
+        paintDockedToolFrame(reinterpret_cast<HDC>(wp), handle());
+        return 0;
+    }
+    return WindowBase::onMessage(msg, wp, lp);
+}
+
+bool TToolWindow97::grabbed(HWND window, MouseButton button, POINT at, unsigned shiftState) {
+    if (button != MouseButton::Left) return false;
+    if (shiftState & shift_state::Double) {
+        toggleDocking();
+    } else {
+        ClientToScreen(window, &at);
+        beginDrag(window, at);
+    }
+    return true;
 }
 
 void TToolWindow97::beginDrag(HWND captureWindow, POINT start) {

@@ -84,8 +84,14 @@ class TToolWindow97 : public TControl,
     // Esc in a control of the floating window: gives the focus back and swallows the key.
     bool filterMessage(MSG& msg) override;
 
+    bool onEraseBackground(HDC dc) override;
+    void onPaint(HDC dc, const RECT& dirty) override;
+    void onMouseButtonDown(MouseButton button, POINT at, unsigned shiftState) override;
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
-    void paint();
+
+    // A button down at a client point of the docked window or the client window: the left one
+    // drags, or floats or docks again when it is a double-click. False for the other buttons.
+    bool grabbed(HWND window, MouseButton button, POINT at, unsigned shiftState);
 
     // The client size when docked (the floating window starts with it too).
     void setClientSize(int width, int height);

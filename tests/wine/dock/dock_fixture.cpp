@@ -20,11 +20,16 @@ TestForm::TestForm(int width, int height) {
            width, height, nullptr);
 }
 
+void TestForm::onCloseRequest() {
+    ++closeRequests;  // the test decides when the form goes
+}
+
+void TestForm::onCommand(WORD, WORD code, HWND control) {
+    commands.push_back(Command{code, control});
+}
+
 LRESULT TestForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_CLOSE) {
-        ++closeRequests;  // the test decides when the form goes
-        return 0;
-    }
+    if (msg == WM_CTLCOLOREDIT) ++editColourRequests;
     return WindowBase::onMessage(msg, wp, lp);
 }
 

@@ -20,12 +20,21 @@ namespace ocutwin::test {
 void countCallbackError(std::exception_ptr error);
 int callbackErrors();
 
+// Counts close requests and records the controls' notifications it receives.
 class TestForm : public WindowBase {
   public:
     TestForm(int width, int height);
     int closeRequests = 0;
+    struct Command {
+        WORD code;
+        HWND control;
+    };
+    std::vector<Command> commands;
+    int editColourRequests = 0;
 
   protected:
+    void onCloseRequest() override;
+    void onCommand(WORD id, WORD code, HWND control) override;
     LRESULT onMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 };
 

@@ -3,6 +3,8 @@
 
 #include "gdi_handles.h"
 
+#include <string>
+
 namespace ocutwin::test {
 namespace {
 
@@ -52,16 +54,27 @@ TEST_F(DockedLayout, ClippedAtTheRightEdgeOfANarrowForm) {
     EXPECT_TRUE(IsChild(scene.tool.handle(), WindowFromPoint(inside)));
 }
 
-// Pixels as the screen shows them after a paint.
-class ScreenPixels {
+// The pixels of a window: as the screen shows them after a paint, or as the window prints its
+// client area into a bitmap (WM_PRINTCLIENT, as PrintWindow asks for it).
+class Pixels {
   public:
-    explicit ScreenPixels(const RECT& r) : memory_(MemoryDc::compatibleWith()) {
+    static Pixels onScreen(HWND window) {
+        const RECT r = windowRect(window);
+        Pixels p(r.right - r.left, r.bottom - r.top);
         const WindowDc screen(nullptr);
-        bitmap_ =
-            BitmapHandle(CreateCompatibleBitmap(screen.get(), r.right - r.left, r.bottom - r.top));
-        const Selection selection(memory_.get(), bitmap_.get());
-        BitBlt(memory_.get(), 0, 0, r.right - r.left, r.bottom - r.top, screen.get(), r.left, r.top,
-               SRCCOPY);
+        const Selection selection(p.memory_.get(), p.bitmap_.get());
+        BitBlt(p.memory_.get(), 0, 0, r.right - r.left, r.bottom - r.top, screen.get(), r.left,
+               r.top, SRCCOPY);
+        return p;
+    }
+    static Pixels printed(HWND window) {
+        const SIZE size = clientSize(window);
+        Pixels p(size.cx, size.cy);
+        const Selection selection(p.memory_.get(), p.bitmap_.get());
+        RECT all{0, 0, size.cx, size.cy};
+        FillRect(p.memory_.get(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(p.memory_.get()), PRF_CLIENT);
+        return p;
     }
     COLORREF at(int x, int y) const {
         const Selection selection(memory_.get(), bitmap_.get());
@@ -69,18 +82,29 @@ class ScreenPixels {
     }
 
   private:
+    Pixels(int width, int height) : memory_(MemoryDc::compatibleWith()) {
+        const WindowDc screen(nullptr);
+        bitmap_ = BitmapHandle(CreateCompatibleBitmap(screen.get(), width, height));
+    }
+
     MemoryDc memory_;
     BitmapHandle bitmap_;
 };
 
-TEST_F(DockedLayout, PaintsARaisedFrameAndTwoRidgesInTheGrip) {
+struct FrameSource {
+    const char* name;
+    Pixels (*take)(HWND);
+};
+
+class DockedFrame : public DockTest, public ::testing::WithParamInterface<FrameSource> {};
+
+TEST_P(DockedFrame, IsRaisedWithTwoRidgesInTheGrip) {
     DockScene scene;
     RedrawWindow(scene.form.handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pumpPending();
     const RECT tool = windowRect(scene.tool.handle());
-    const RECT dock = windowRect(scene.dock.handle());
-    const ScreenPixels tp(tool);
+    const Pixels tp = GetParam().take(scene.tool.handle());
     const COLORREF light = GetSysColor(COLOR_3DLIGHT);
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
@@ -112,8 +136,19 @@ TEST_F(DockedLayout, PaintsARaisedFrameAndTwoRidgesInTheGrip) {
     for (const Case& c : cases) {
         EXPECT_EQ(tp.at(c.x, c.y), c.expected) << c.what << " at " << c.x << ", " << c.y;
     }
-    const ScreenPixels dp(dock);
-    EXPECT_EQ(dp.at(700, 10), face) << "the dock beyond the tool window";
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenOrPrint, DockedFrame,
+                         ::testing::Values(FrameSource{"OnScreen", &Pixels::onScreen},
+                                           FrameSource{"Printed", &Pixels::printed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DockedLayout, TheDockBeyondItsToolWindowsIsButtonFace) {
+    DockScene scene;
+    RedrawWindow(scene.form.handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pumpPending();
+    EXPECT_EQ(Pixels::onScreen(scene.dock.handle()).at(700, 10), GetSysColor(COLOR_BTNFACE));
 }
 
 TEST_F(DockedLayout, HidingTheOnlyToolWindowShrinksTheDockAndAsksForALayout) {

@@ -1,6 +1,8 @@
 // Floating and docking again by double-click, and what the floating window is.
 #include "dock_fixture.h"
 
+#include <algorithm>
+
 namespace ocutwin::test {
 namespace {
 
@@ -161,6 +163,28 @@ TEST_F(FloatAndDock, FocusInADockedTextBoxMovesToTheMainWindowWhenItFloats) {
     EXPECT_FALSE(IsChild(scene.tool.floatingHandle(), GetFocus()));
     EXPECT_TRUE(GetFocus() == scene.form.handle() || IsChild(scene.form.handle(), GetFocus()));
 }
+
+// The controls' notifications reach the main form as those of its own children do, also while
+// their top-level window is the floating one.
+class ControlNotifications : public DockTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ControlNotifications, ReachTheMainForm) {
+    DockScene scene;
+    if (GetParam()) scene.tool.floatAt(POINT{200, 420});
+    pumpPending();
+    scene.form.commands.clear();
+    SetWindowTextW(scene.edit.handle(), L"45");
+    const auto& seen = scene.form.commands;
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const TestForm::Command& c) {
+        return c.code == EN_CHANGE && c.control == scene.edit.handle();
+    })) << "the text box's EN_CHANGE";
+    const int before = scene.form.editColourRequests;
+    RedrawWindow(scene.edit.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_GT(scene.form.editColourRequests, before) << "the text box asks for its colours";
+}
+
+INSTANTIATE_TEST_SUITE_P(DockedOrFloating, ControlNotifications, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Floating" : "Docked"; });
 
 }  // namespace
 }  // namespace ocutwin::test
