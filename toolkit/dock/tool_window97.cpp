@@ -50,7 +50,8 @@ void paintDockedToolFrame(HDC dc, HWND window) {
     }
 }
 
-// WM_COMMAND, the other one, comes through the onCommand hook.
+// The notifications a control sends its parent, but for WM_COMMAND: that one comes through the
+// onCommand hook.
 bool isControlNotification(UINT msg) {
     switch (msg) {
         case WM_NOTIFY:
@@ -262,7 +263,7 @@ LRESULT TToolWindow97::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
         paintDockedToolFrame(reinterpret_cast<HDC>(wp), handle());
         return 0;
     }
-    return WindowBase::onMessage(msg, wp, lp);
+    return TControl::onMessage(msg, wp, lp);
 }
 
 bool TToolWindow97::grabbed(HWND window, MouseButton button, POINT at, unsigned shiftState) {
