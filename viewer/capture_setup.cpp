@@ -2,9 +2,9 @@
 
 #include <limits>
 #include <string>
-#include <utility>
 
 #include "exceptions.h"
+#include "mix_geometry.h"
 #include "screen_part.h"
 
 namespace ocutwin {
@@ -29,66 +29,46 @@ ScreenRect rectangleShown(ScreenPort& screen, WindowHandle window) {
 
 }  // namespace
 
-PreparedCapture prepareCapture(ScreenPort& screen, std::int32_t shift) {
-    PreparedCapture next;
-    next.shift = shift;
+CaptureSetup prepareCapture(ScreenPort& screen, std::int32_t shift) {
+    CaptureSetup next;
+    next.Shift = shift;
 
-    next.desktopWnd = screen.desktopWindow();
-    next.desktopDc = PortWindowDc(screen, next.desktopWnd, screen.windowDc(next.desktopWnd));
+    next.DesktopWnd = screen.desktopWindow();
+    next.DesktopDC = PortWindowDc(screen, next.DesktopWnd, screen.windowDc(next.DesktopWnd));
 
-    next.foregroundWnd = screen.foregroundWindow();
-    const ScreenRect rect = rectangleShown(screen, next.foregroundWnd);
-    next.winLeft = rect.left;
-    next.winTop = rect.top;
-    next.winWidth = extent(rect.left, rect.right);
-    next.winHeight = extent(rect.top, rect.bottom);
+    next.ForegroundWnd = screen.foregroundWindow();
+    const ScreenRect rect = rectangleShown(screen, next.ForegroundWnd);
+    next.WinLeft = rect.left;
+    next.WinTop = rect.top;
+    next.WinWidth = extent(rect.left, rect.right);
+    next.WinHeight = extent(rect.top, rect.bottom);
 
-    next.buffer = screen.createBuffer(next.winWidth, next.winHeight);
-    if (!next.buffer) throw Exception("No capture buffer could be made");
-    next.captureWidth = next.buffer->width();
-    next.captureHeight = next.buffer->height();
-    next.geometry = PrepareGeometry(next.captureWidth, next.shift);
-    requireShiftInRange(next.shift, next.captureWidth, next.geometry.HalfWidth);
+    next.Capture = screen.createBuffer(next.WinWidth, next.WinHeight);
+    if (!next.Capture) throw Exception("No capture buffer could be made");
+    next.CaptureWidth = next.Capture->width();
+    next.CaptureHeight = next.Capture->height();
+    const MixGeometry geometry = PrepareGeometry(next.CaptureWidth, next.Shift);
+    requireShiftInRange(next.Shift, next.CaptureWidth, geometry.HalfWidth);
+    next.HalfWidth = geometry.HalfWidth;
+    next.CyanOffset = geometry.CyanOffset;
+    next.RedOffset = geometry.RedOffset;
 
     // An empty buffer has no rows to address.
-    if (next.captureWidth > 0 && next.captureHeight > 0) {
-        next.rowLines.resize(static_cast<std::size_t>(next.captureHeight));
-        for (std::int32_t i = 0; i < next.captureHeight; ++i) {
-            next.rowLines[static_cast<std::size_t>(i)] = next.buffer->row(i);
+    if (next.CaptureWidth > 0 && next.CaptureHeight > 0) {
+        next.RowLines.resize(static_cast<std::size_t>(next.CaptureHeight));
+        for (std::int32_t i = 0; i < next.CaptureHeight; ++i) {
+            next.RowLines[static_cast<std::size_t>(i)] = next.Capture->row(i);
         }
     }
 
-    next.virtualScreen = screen.virtualScreen();
-    next.onScreen = onScreenPart(next.winLeft, next.winTop, next.captureWidth, next.captureHeight,
-                                 next.virtualScreen);
-    if (next.onScreen.from.right > next.onScreen.from.left) {
-        next.onScreen.bandRows =
-            screen.fastestBandRows(next.desktopDc.get(), next.onScreen, *next.buffer);
+    next.VirtualScreen = screen.virtualScreen();
+    next.OnScreen = onScreenPart(next.WinLeft, next.WinTop, next.CaptureWidth, next.CaptureHeight,
+                                 next.VirtualScreen);
+    if (next.OnScreen.from.right > next.OnScreen.from.left) {
+        next.OnScreen.bandRows =
+            screen.fastestBandRows(next.DesktopDC.get(), next.OnScreen, *next.Capture);
     }
     return next;
-}
-
-void installCapture(ViewerState& state, PreparedCapture& next) noexcept {
-    using std::swap;
-    swap(state.DesktopWnd, next.desktopWnd);
-    swap(state.ForegroundWnd, next.foregroundWnd);
-    state.DesktopDC.swap(next.desktopDc);
-    state.Capture.swap(next.buffer);
-    MixGeometry earlier{state.HalfWidth, state.CyanOffset, state.RedOffset};
-    state.HalfWidth = next.geometry.HalfWidth;
-    state.CyanOffset = next.geometry.CyanOffset;
-    state.RedOffset = next.geometry.RedOffset;
-    next.geometry = earlier;
-    state.RowLines.swap(next.rowLines);
-    swap(state.CaptureWidth, next.captureWidth);
-    swap(state.CaptureHeight, next.captureHeight);
-    swap(state.WinLeft, next.winLeft);
-    swap(state.WinTop, next.winTop);
-    swap(state.WinWidth, next.winWidth);
-    swap(state.WinHeight, next.winHeight);
-    swap(state.Shift, next.shift);
-    swap(state.VirtualScreen, next.virtualScreen);
-    swap(state.OnScreen, next.onScreen);
 }
 
 }  // namespace ocutwin

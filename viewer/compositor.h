@@ -9,7 +9,7 @@ namespace ocutwin {
 
 // Works on what the last capture set-up fixed in state; does nothing before the first one.
 // When the copy fails, nothing is mixed or shown.
-// Reads rows only through state.RowLines, never asks the buffer for them.
+// Reads rows only through state.Setup.RowLines, never asks the buffer for them.
 void ComposeAnaglyph(ViewerState& state, ScreenPort& screen, ViewPort& view);
 
 }  // namespace ocutwin

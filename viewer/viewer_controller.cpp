@@ -77,12 +77,13 @@ void ViewerController::StopBtnClick() {
 }
 
 void ViewerController::DisplayChanged() {
-    if (closed_ || !state_.Capture) return;
-    state_.VirtualScreen = screen_.virtualScreen();
-    const std::int32_t bandRows = state_.OnScreen.bandRows;
-    state_.OnScreen = onScreenPart(state_.WinLeft, state_.WinTop, state_.CaptureWidth,
-                                   state_.CaptureHeight, state_.VirtualScreen);
-    state_.OnScreen.bandRows = bandRows;
+    CaptureSetup& setup = state_.Setup;
+    if (closed_ || !setup.Capture) return;
+    setup.VirtualScreen = screen_.virtualScreen();
+    const std::int32_t bandRows = setup.OnScreen.bandRows;
+    setup.OnScreen = onScreenPart(setup.WinLeft, setup.WinTop, setup.CaptureWidth,
+                                  setup.CaptureHeight, setup.VirtualScreen);
+    setup.OnScreen.bandRows = bandRows;
 }
 
 bool ViewerController::FormClose() {
@@ -97,9 +98,9 @@ bool ViewerController::FormClose() {
     // Timers first, so that no tick reaches the buffer once it is gone.
     timers_.setEnabled(TimerId::Start, false);
     timers_.setEnabled(TimerId::Loop, false);
-    state_.RowLines.clear();
-    state_.Capture.reset();
-    state_.DesktopDC.reset();
+    state_.Setup.RowLines.clear();
+    state_.Setup.Capture.reset();
+    state_.Setup.DesktopDC.reset();
     state_.ExcelApp.reset();
     return true;
 }
@@ -250,16 +251,16 @@ AutomationRef ViewerController::chartOf(std::int32_t chartObjectIndex) {
 void ViewerController::setUp() {
     timers_.setEnabled(TimerId::Start, false);
     const std::int32_t shift = StrToInt(view_.shiftText());
-    PreparedCapture next = prepareCapture(screen_, shift);
+    {
+        CaptureSetup next = prepareCapture(screen_, shift);
 
-    view_.setPreviewSize(next.geometry.HalfWidth, next.captureHeight);
-    const std::int32_t margin = view_.scaledLength(kWindowMargin);
-    view_.setWindowWidth(view_.previewWidth() + margin);
-    view_.setWindowHeight(view_.previewHeight() + margin);
+        view_.setPreviewSize(next.HalfWidth, next.CaptureHeight);
+        const std::int32_t margin = view_.scaledLength(kWindowMargin);
+        view_.setWindowWidth(view_.previewWidth() + margin);
+        view_.setWindowHeight(view_.previewHeight() + margin);
 
-    installCapture(state_, next);
-    next.buffer.reset();  // the earlier buffer, then its DC
-    next.desktopDc.reset();
+        installCapture(state_, next);
+    }  // the earlier set-up goes with `next`: its buffer, then its DC
     timers_.setEnabled(TimerId::Loop, true);
 }
 
@@ -268,10 +269,10 @@ void ViewerController::compose() {
 }
 
 void ViewerController::dragStep(std::int32_t x, std::int32_t y) {
-    if (!turnCharts(state_, link_, x, y) || !state_.Capture) return;
+    if (!turnCharts(state_, link_, x, y) || !state_.Setup.Capture) return;
     // A spreadsheet only invalidates its charts in the puts and paints them later: without
     // this the step would show the charts as they were before it.
-    screen_.awaitPaint(state_.ForegroundWnd);
+    screen_.awaitPaint(state_.Setup.ForegroundWnd);
     compose();
 }
 

@@ -115,7 +115,7 @@ int run(const Options& o) {
     // The set-up as three seconds after "Start", then ticks one at a time.
     controller.StartTimerTimer();
     const ViewerState& state = controller.state();
-    if (state.CaptureWidth != o.width || state.CaptureHeight != o.height ||
+    if (state.Setup.CaptureWidth != o.width || state.Setup.CaptureHeight != o.height ||
         !timers.isEnabled(TimerId::Loop)) {
         throw std::runtime_error("the set-up did not take the pattern window");
     }

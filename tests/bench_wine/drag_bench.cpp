@@ -115,8 +115,8 @@ int run(int steps) {
     controller.StartStopButtonClick();
     controller.StartTimerTimer();  // as three seconds later
     const ViewerState& state = controller.state();
-    if (state.CaptureWidth != kFrameWidth || state.CaptureHeight != kFrameHeight ||
-        state.ForegroundWnd != reinterpret_cast<WindowHandle>(standinWindow)) {
+    if (state.Setup.CaptureWidth != kFrameWidth || state.Setup.CaptureHeight != kFrameHeight ||
+        state.Setup.ForegroundWnd != reinterpret_cast<WindowHandle>(standinWindow)) {
         throw std::runtime_error("the set-up did not take the stand-in's window");
     }
     controller.StopBtnClick();  // only the drag composes from here on

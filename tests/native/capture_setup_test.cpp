@@ -5,8 +5,10 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "capture_setup.h"
 #include "fakes/viewer_rig.h"
 
 namespace ocutwin {
@@ -49,7 +51,7 @@ TEST(Refresh, StopHaltsItAndKeepsBufferLinksAndLastFrame) {
     const int copies = rig.screen.copies;
     rig.timers.advance(1000);
     EXPECT_EQ(rig.screen.copies, copies);
-    EXPECT_TRUE(rig.state().Capture);
+    EXPECT_TRUE(rig.state().Setup.Capture);
     EXPECT_TRUE(rig.state().Charts[1]);
     EXPECT_EQ(rig.view.shows, 2);
 }
@@ -59,7 +61,7 @@ TEST(CaptureSetUp, A640By480WindowGivesItsBufferPreviewAndWindowSizes) {
     rig.screen.showWindow(0x44, {100, 50, 740, 530});
     rig.startRunning();
     ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
-    const ViewerState& s = rig.state();
+    const CaptureSetup& s = rig.state().Setup;
     EXPECT_EQ(s.DesktopWnd, fakes::FakeScreen::kDesktop);
     EXPECT_EQ(s.ForegroundWnd, 0x44u);
     EXPECT_EQ(rig.screen.liveDcs.count(s.DesktopDC.get()), 1u);
@@ -114,7 +116,7 @@ TEST(CaptureSetUp, StartWhileRunningKeepsRefreshingThenTakesTheNewFrontWindow) {
     EXPECT_EQ(rig.screen.copies, 29);
     EXPECT_EQ(rig.screen.lastCopyLeft, 100);
     rig.timers.advance(200);
-    const ViewerState& s = rig.state();
+    const CaptureSetup& s = rig.state().Setup;
     EXPECT_EQ(s.ForegroundWnd, 0x55u);
     EXPECT_EQ(s.CaptureWidth, 80);
     EXPECT_EQ(s.CaptureHeight, 60);
@@ -144,7 +146,7 @@ TEST_P(ShownRectangles, AreWhatTheSetUpCaptures) {
     if (c.frame) rig.screen.frames[0x44] = *c.frame;
     rig.startRunning();
     ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
-    const ViewerState& s = rig.state();
+    const CaptureSetup& s = rig.state().Setup;
     EXPECT_EQ(s.WinLeft, c.captured.left);
     EXPECT_EQ(s.WinTop, c.captured.top);
     EXPECT_EQ(s.WinWidth, c.captured.right - c.captured.left);
@@ -186,7 +188,7 @@ TEST(CaptureSetUp, TextThatIsNoIntegerAtTheFirstSetUpShowsTheErrorAndStartsNoRef
     EXPECT_EQ(rig.errors, (Strings{"'abc' は整数ではありません"}));
     EXPECT_FALSE(rig.timers.start.enabled);
     EXPECT_FALSE(rig.timers.loop.enabled);
-    EXPECT_FALSE(rig.state().Capture);
+    EXPECT_FALSE(rig.state().Setup.Capture);
     EXPECT_EQ(rig.screen.dcsTaken, 0);
 
     rig.view.shift = "30";
@@ -201,8 +203,8 @@ TEST(CaptureSetUp, ShiftOutOfRangeIsRefusedBeforeAnythingIsReplaced) {
     fakes::ViewerRig rig;
     rig.screen.showWindow(0x44, {100, 50, 740, 530});
     rig.startAtOnce();
-    const CaptureBuffer* earlier = rig.state().Capture.get();
-    const DcHandle earlierDc = rig.state().DesktopDC.get();
+    const CaptureBuffer* earlier = rig.state().Setup.Capture.get();
+    const DcHandle earlierDc = rig.state().Setup.DesktopDC.get();
 
     for (const char* shift : {"500", "321", "-1"}) {
         rig.view.shift = shift;
@@ -210,10 +212,10 @@ TEST(CaptureSetUp, ShiftOutOfRangeIsRefusedBeforeAnythingIsReplaced) {
         rig.startAtOnce();
         EXPECT_EQ(rig.errors.back(), std::string("Shift ") + shift +
                                          " is out of range 0..320 for a 640-pixel-wide window");
-        EXPECT_EQ(rig.state().Capture.get(), earlier);
-        EXPECT_EQ(rig.state().DesktopDC.get(), earlierDc);
-        EXPECT_EQ(rig.state().Shift, 30);
-        EXPECT_EQ(rig.state().RedOffset, 120);
+        EXPECT_EQ(rig.state().Setup.Capture.get(), earlier);
+        EXPECT_EQ(rig.state().Setup.DesktopDC.get(), earlierDc);
+        EXPECT_EQ(rig.state().Setup.Shift, 30);
+        EXPECT_EQ(rig.state().Setup.RedOffset, 120);
         EXPECT_TRUE(rig.view.sizeLog.empty());
     }
     EXPECT_EQ(rig.screen.buffersAlive, 1);
@@ -227,7 +229,7 @@ TEST(CaptureSetUp, ShiftOutOfRangeIsRefusedBeforeAnythingIsReplaced) {
     rig.view.shift = "320";  // the highest the mix can read
     rig.startAtOnce();
     EXPECT_EQ(rig.errors.size(), 3u);
-    EXPECT_EQ(rig.state().Shift, 320);
+    EXPECT_EQ(rig.state().Setup.Shift, 320);
 }
 
 TEST(CaptureSetUp, OnePixelWideFrameWithTheDefaultShiftIsNotRefused) {
@@ -235,7 +237,7 @@ TEST(CaptureSetUp, OnePixelWideFrameWithTheDefaultShiftIsNotRefused) {
     rig.screen.showWindow(0x44, {0, 0, 1, 40});
     rig.startRunning();
     EXPECT_TRUE(rig.errors.empty());
-    EXPECT_EQ(rig.state().HalfWidth, 0);
+    EXPECT_EQ(rig.state().Setup.HalfWidth, 0);
     EXPECT_EQ(rig.view.sizeLog, (Strings{"preview 0x40", "window width 40", "window height 80"}));
     EXPECT_TRUE(rig.timers.loop.enabled);
 }
@@ -254,7 +256,7 @@ TEST_P(EmptyFrames, GiveAnEmptyBufferAndMixNothing) {
     rig.timers.advance(300);
     EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
     EXPECT_TRUE(rig.capture()->empty());
-    EXPECT_TRUE(rig.state().RowLines.empty());
+    EXPECT_TRUE(rig.state().Setup.RowLines.empty());
     EXPECT_EQ(rig.view.previewW, GetParam().previewW);
     EXPECT_EQ(rig.view.previewH, GetParam().previewH);
     EXPECT_EQ(rig.screen.copies, 3);
@@ -279,8 +281,50 @@ TEST(CaptureSetUp, RepeatedSetUpsReleaseTheEarlierDcAndBuffer) {
     }
     EXPECT_EQ(rig.screen.buffersMade, 6);
     EXPECT_EQ(rig.screen.releasedDcs.size(), 5u);
-    EXPECT_EQ(rig.screen.liveDcs.count(rig.state().DesktopDC.get()), 1u);
+    EXPECT_EQ(rig.screen.liveDcs.count(rig.state().Setup.DesktopDC.get()), 1u);
     EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
+}
+
+// The install hands the earlier set-up back whole and frees nothing itself; the earlier one
+// goes when its holder does, its buffer before its DC.
+TEST(CaptureSetUp, InstallSwapsTheWholeSetUpAndTheEarlierOneGoesBufferFirst) {
+    fakes::FakeScreen screen;
+    ViewerState state;
+    screen.showWindow(0x61, {10, 20, 110, 70});
+    CaptureSetup first = prepareCapture(screen, 5);
+    installCapture(state, first);
+    EXPECT_FALSE(first.Capture);
+    EXPECT_FALSE(first.DesktopDC);
+
+    screen.showWindow(0x62, {0, 0, 40, 30});
+    CaptureSetup second = prepareCapture(screen, 7);
+    const CaptureBuffer* earlierBuffer = state.Setup.Capture.get();
+    const DcHandle earlierDc = state.Setup.DesktopDC.get();
+    const CaptureBuffer* laterBuffer = second.Capture.get();
+    screen.events.clear();
+    installCapture(state, second);
+    EXPECT_TRUE(screen.events.empty()) << screen.events.front();
+
+    const CaptureSetup& now = state.Setup;
+    EXPECT_EQ(now.Capture.get(), laterBuffer);
+    EXPECT_EQ(now.ForegroundWnd, 0x62u);
+    EXPECT_EQ(now.CaptureWidth, 40);
+    EXPECT_EQ(now.Shift, 7);
+    EXPECT_EQ(now.RedOffset, 28);
+    ASSERT_EQ(now.RowLines.size(), 30u);
+    EXPECT_EQ(now.RowLines[29], now.Capture->row(29));
+    EXPECT_EQ(second.Capture.get(), earlierBuffer);
+    EXPECT_EQ(second.DesktopDC.get(), earlierDc);
+    EXPECT_EQ(second.ForegroundWnd, 0x61u);
+    EXPECT_EQ(second.WinLeft, 10);
+    EXPECT_EQ(second.Shift, 5);
+    ASSERT_EQ(second.RowLines.size(), 50u);
+    EXPECT_EQ(second.RowLines[0], second.Capture->row(0));
+
+    { const CaptureSetup gone = std::move(second); }
+    EXPECT_EQ(screen.events,
+              (Strings{"buffer 1 freed", "DC " + std::to_string(earlierDc) + " released"}));
+    EXPECT_EQ(screen.liveDcs.count(now.DesktopDC.get()), 1u);
 }
 
 struct SetUpFailure {
@@ -295,8 +339,8 @@ TEST_P(SetUpFailures, LeaveTheEarlierCaptureAndTheRefreshAsTheyWere) {
         fakes::ViewerRig rig;
         rig.startRunning();
         if (!refreshing) rig.clickStop();
-        const CaptureBuffer* earlier = rig.state().Capture.get();
-        const ViewerState& s = rig.state();
+        const CaptureBuffer* earlier = rig.state().Setup.Capture.get();
+        const CaptureSetup& s = rig.state().Setup;
         const std::int32_t width = s.CaptureWidth, left = s.WinLeft;
         const WindowHandle front = s.ForegroundWnd;
 
@@ -328,11 +372,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CaptureSetUp, ALaterSetUpWithTextThatIsNoIntegerKeepsTheEarlierCaptureRefreshing) {
     fakes::ViewerRig rig;
     rig.startRunning();
-    const CaptureBuffer* earlier = rig.state().Capture.get();
+    const CaptureBuffer* earlier = rig.state().Setup.Capture.get();
     rig.view.shift = "3O";
     rig.startRunning();
     EXPECT_EQ(rig.errors, (Strings{"'3O' は整数ではありません"}));
-    EXPECT_EQ(rig.state().Capture.get(), earlier);
+    EXPECT_EQ(rig.state().Setup.Capture.get(), earlier);
     EXPECT_TRUE(rig.timers.loop.enabled);
 }
 
@@ -361,13 +405,13 @@ TEST(Close, FreesTheBufferReleasesTheDcAndTheApplicationAndStopsBothTimers) {
     fakes::ViewerRig rig;
     rig.startRunning();
     rig.clickStart();  // the delay counts again
-    const DcHandle dc = rig.state().DesktopDC.get();
+    const DcHandle dc = rig.state().Setup.DesktopDC.get();
     EXPECT_TRUE(rig.close());
     EXPECT_EQ(rig.screen.buffersAlive, 0);
     EXPECT_EQ(rig.screen.releasedDcs, (std::vector<DcHandle>{dc}));
     EXPECT_TRUE(rig.screen.liveDcs.empty());
     EXPECT_FALSE(rig.state().ExcelApp);
-    EXPECT_TRUE(rig.state().RowLines.empty());
+    EXPECT_TRUE(rig.state().Setup.RowLines.empty());
     EXPECT_FALSE(rig.timers.start.enabled);
     EXPECT_FALSE(rig.timers.loop.enabled);
 

@@ -59,7 +59,7 @@ class ComposeRig : public fakes::ViewerRig {
 
     // The frame the last compose captured, as the screen showed it.
     Frame captured() const {
-        Frame f{state().CaptureWidth, state().CaptureHeight, {}};
+        Frame f{state().Setup.CaptureWidth, state().Setup.CaptureHeight, {}};
         for (std::int32_t y = 0; y < f.height; ++y) {
             for (std::int32_t x = 0; x < f.width; ++x) {
                 f.pixels.push_back(screen.pixelAt(kLeft + x, kTop + y, screen.copies));
@@ -69,7 +69,7 @@ class ComposeRig : public fakes::ViewerRig {
     }
 
     Frame result() const {
-        Frame f{state().CaptureWidth, state().CaptureHeight, {}};
+        Frame f{state().Setup.CaptureWidth, state().Setup.CaptureHeight, {}};
         for (std::int32_t y = 0; y < f.height; ++y) {
             for (std::int32_t x = 0; x < f.width; ++x) f.pixels.push_back(capture()->pixel(x, y));
         }
@@ -111,7 +111,7 @@ TEST(Compose, EightPixelRowWithShiftOne) {
     rig.view.shift = "1";
     rig.startRunning();
     rig.timers.advance(100);
-    ASSERT_EQ(rig.state().HalfWidth, 4);
+    ASSERT_EQ(rig.state().Setup.HalfWidth, 4);
     const fakes::FakeBuffer& out = *rig.capture();
     // Destination 0: blue/green of 3, red of 1; destination 3: blue/green of 6, red of 4.
     EXPECT_EQ(out.pixel(0, 0), makePixel(31, 32, 13, 4));
@@ -134,7 +134,7 @@ TEST(Compose, OddWidthNeverTakesCyanFromTheLastTwoColumns) {
     rig.view.shift = "0";
     rig.startRunning();
     rig.timers.advance(100);
-    ASSERT_EQ(rig.state().HalfWidth, 50);
+    ASSERT_EQ(rig.state().Setup.HalfWidth, 50);
     for (std::int32_t y = 0; y < 3; ++y) {
         for (std::int32_t j = 0; j < 50; ++j) {
             const Pixel p = rig.capture()->pixel(j, y);
@@ -157,7 +157,7 @@ TEST(Compose, OnePixelWideFrameChangesNothingAndShowsNoWidth) {
 TEST(Compose, ZeroHeightMixesNoRowAndStillShows) {
     ComposeRig rig(640, 0, 30);
     ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
-    EXPECT_EQ(rig.state().HalfWidth, 320);
+    EXPECT_EQ(rig.state().Setup.HalfWidth, 320);
     EXPECT_EQ(rig.screen.copies, 1);
     EXPECT_EQ(rig.view.shows, 1);
     EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
@@ -166,8 +166,8 @@ TEST(Compose, ZeroHeightMixesNoRowAndStillShows) {
 TEST(Compose, ZeroWidthMixesNothingAndAsksNoRow) {
     ComposeRig rig(0, 480, 30);
     ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
-    EXPECT_EQ(rig.state().CaptureWidth, 0);
-    EXPECT_EQ(rig.state().CaptureHeight, 480);
+    EXPECT_EQ(rig.state().Setup.CaptureWidth, 0);
+    EXPECT_EQ(rig.state().Setup.CaptureHeight, 480);
     EXPECT_EQ(rig.view.shows, 1);
     EXPECT_EQ(rig.screen.rowRequests, 0);
     EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
@@ -185,7 +185,7 @@ TEST(Compose, FourthByteOfEveryPixelIsTheCapturedOne) {
 TEST(Compose, FrameTallerThan2048RowsIsMixedToTheLastRow) {
     ComposeRig rig(8, 3000, 1);
     ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
-    ASSERT_EQ(rig.state().RowLines.size(), 3000u);
+    ASSERT_EQ(rig.state().Setup.RowLines.size(), 3000u);
     EXPECT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), 1).pixels);
 }
 
@@ -209,7 +209,7 @@ TEST(Compose, EveryTickCapturesTheFixedRectangleAgainWithoutAskingForRows) {
     EXPECT_EQ(rig.screen.rowRequests, rowsAskedAtSetUp);
     EXPECT_EQ(rig.screen.lastCopyLeft, ComposeRig::kLeft);
     EXPECT_EQ(rig.screen.lastCopyTop, ComposeRig::kTop);
-    EXPECT_EQ(rig.screen.lastCopyDc, rig.state().DesktopDC.get());
+    EXPECT_EQ(rig.screen.lastCopyDc, rig.state().Setup.DesktopDC.get());
     EXPECT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), 3).pixels);
 }
 

@@ -89,7 +89,7 @@ TEST(ReEntry, AStartTickInsideADragStepRunsTheSetUpWhenTheStepIsDone) {
     rig.move(110, 50);
     EXPECT_EQ(buffersInside, 0);
     EXPECT_EQ(rig.screen.buffersMade, 1);
-    EXPECT_TRUE(rig.state().Capture);
+    EXPECT_TRUE(rig.state().Setup.Capture);
     EXPECT_FALSE(rig.timers.start.enabled);
     EXPECT_TRUE(rig.timers.loop.enabled);
     EXPECT_EQ(*rig.link.elevation[1], 15);  // the step itself finished

@@ -51,8 +51,9 @@ TEST(ViewerStateLifetime, FreesTheBufferBeforeReleasingTheDesktopDc) {
     fakes::FakeScreen screen;
     {
         ViewerState state;
-        state.DesktopDC = PortWindowDc(screen, screen.kDesktop, screen.windowDc(screen.kDesktop));
-        state.Capture = screen.createBuffer(4, 4);
+        state.Setup.DesktopDC =
+            PortWindowDc(screen, screen.kDesktop, screen.windowDc(screen.kDesktop));
+        state.Setup.Capture = screen.createBuffer(4, 4);
     }
     EXPECT_EQ(screen.events, (Strings{"buffer 1 freed", "DC 4097 released"}));
     EXPECT_TRUE(screen.liveDcs.empty());

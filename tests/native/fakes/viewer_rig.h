@@ -76,7 +76,7 @@ class ViewerRig {
     }
 
     const ViewerState& state() const { return controller.state(); }
-    FakeBuffer* capture() const { return dynamic_cast<FakeBuffer*>(state().Capture.get()); }
+    FakeBuffer* capture() const { return dynamic_cast<FakeBuffer*>(state().Setup.Capture.get()); }
 
     template <typename Handler>
     void shown(Handler&& handler) {

@@ -183,11 +183,11 @@ int wrongPixels(const ViewerState& state, const RECT& rect, int shift) {
             sx >= screen.left && sx < screen.right && sy >= screen.top && sy < screen.bottom;
         return on ? patternPixel(x, y) : Bgr{0, 0, 0};
     };
-    const int half = state.CaptureWidth / 2;
+    const int half = state.Setup.CaptureWidth / 2;
     int wrong = 0;
-    for (int y = 0; y < state.CaptureHeight; ++y) {
-        const std::uint8_t* row = state.RowLines[static_cast<std::size_t>(y)];
-        for (int x = 0; x < state.CaptureWidth; ++x) {
+    for (int y = 0; y < state.Setup.CaptureHeight; ++y) {
+        const std::uint8_t* row = state.Setup.RowLines[static_cast<std::size_t>(y)];
+        for (int x = 0; x < state.Setup.CaptureWidth; ++x) {
             Bgr expected = captured(x, y);
             if (x < half) {
                 const Bgr cyan = captured(x + half - 1, y);
@@ -211,8 +211,8 @@ TEST_P(OffScreenTicks, ThePartOffTheScreenIsBlackAtEveryTick) {
     ViewerController controller(port, view, timers, link);
     controller.StartTimerTimer();
     const ViewerState& state = controller.state();
-    ASSERT_EQ(state.CaptureWidth, c.rect.right - c.rect.left);
-    ASSERT_EQ(state.CaptureHeight, c.rect.bottom - c.rect.top);
+    ASSERT_EQ(state.Setup.CaptureWidth, c.rect.right - c.rect.left);
+    ASSERT_EQ(state.Setup.CaptureHeight, c.rect.bottom - c.rect.top);
     // The pattern reaches the screen a little later: tick until the first frame is right.
     ASSERT_TRUE(pumpUntil([&] {
         controller.LoopTimerTimer();

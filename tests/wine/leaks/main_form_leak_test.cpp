@@ -48,11 +48,11 @@ class MainFormLeakTest : public ::testing::Test {
         form.StartTimerTimer();
         form.StopBtnClick();
         const ViewerState& state = form.controller().state();
-        ASSERT_EQ(state.ForegroundWnd, reinterpret_cast<WindowHandle>(target.handle()));
+        ASSERT_EQ(state.Setup.ForegroundWnd, reinterpret_cast<WindowHandle>(target.handle()));
         RECT r{};
         GetWindowRect(target.handle(), &r);
-        ASSERT_EQ(state.CaptureWidth, r.right - r.left);
-        ASSERT_EQ(state.CaptureHeight, r.bottom - r.top);
+        ASSERT_EQ(state.Setup.CaptureWidth, r.right - r.left);
+        ASSERT_EQ(state.Setup.CaptureHeight, r.bottom - r.top);
         pump();
     }
 
