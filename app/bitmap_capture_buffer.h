@@ -2,6 +2,8 @@
 // copy into the preview go through its canvas while the mix works on its rows.
 #pragma once
 
+#include <cstdint>
+
 #include "bitmap.h"
 #include "ports.h"
 
@@ -14,15 +16,17 @@ class BitmapCaptureBuffer final : public CaptureBuffer {
     std::int32_t width() const override { return bitmap_.width(); }
     std::int32_t height() const override { return bitmap_.height(); }
     std::uint8_t* row(std::int32_t i) override { return bitmap_.row(i); }
-
-    TBitmap& bitmap() { return bitmap_; }
-    HDC canvasHandle() const { return bitmap_.canvasHandle(); }
+    // The bitmap's canvas.
+    SurfaceHandle surface() const override {
+        return SurfaceHandle{reinterpret_cast<std::uintptr_t>(bitmap_.canvasHandle())};
+    }
 
   private:
     TBitmap bitmap_;
 };
 
-// The canvas of a buffer made by Win32ScreenPort; throws Exception for any other buffer.
-HDC canvasOf(CaptureBuffer& buffer);
+// The canvas a buffer's surface names; throws Exception when it names no memory DC (a buffer
+// that no Win32ScreenPort made).
+HDC canvasOf(const CaptureBuffer& buffer);
 
 }  // namespace ocutwin

@@ -18,10 +18,12 @@ HDC toHdc(DcHandle dc) {
 }
 }  // namespace
 
-HDC canvasOf(CaptureBuffer& buffer) {
-    auto* ours = dynamic_cast<BitmapCaptureBuffer*>(&buffer);
-    if (!ours) throw Exception("The capture buffer has no canvas");
-    return ours->canvasHandle();
+HDC canvasOf(const CaptureBuffer& buffer) {
+    const HDC canvas = reinterpret_cast<HDC>(buffer.surface().native);
+    if (!canvas || GetObjectType(canvas) != OBJ_MEMDC) {
+        throw Exception("The capture buffer has no canvas");
+    }
+    return canvas;
 }
 
 WindowHandle Win32ScreenPort::desktopWindow() {

@@ -25,8 +25,16 @@ struct ScreenCopy {
     std::int32_t bandRows = 0;  // 0: the whole part in one copy
 };
 
+// A buffer's drawing surface as the screen port that made the buffer knows it (on Windows the
+// memory DC its bitmap is selected into). The core hands it on and never looks inside; 0 is
+// none.
+struct SurfaceHandle {
+    std::uintptr_t native = 0;
+};
+
 // A 32-bit-per-pixel bitmap (bytes blue, green, red, fourth byte) with a drawing surface of its
-// own. Rows are asked for at set-up only; compose works through the row table.
+// own, which the ports copy into and out of. Rows are asked for at set-up only; compose works
+// through the row table.
 class CaptureBuffer {
   public:
     virtual ~CaptureBuffer() = default;
@@ -34,6 +42,8 @@ class CaptureBuffer {
     virtual std::int32_t height() const = 0;
     // Address of the first byte of row i (row 0 is the top row), 0 <= i < height().
     virtual std::uint8_t* row(std::int32_t i) = 0;
+    // The same for the buffer's whole life, also when it is empty.
+    virtual SurfaceHandle surface() const = 0;
 };
 
 class ScreenPort {

@@ -46,6 +46,11 @@ class FakeBuffer : public CaptureBuffer {
     std::int32_t width() const override { return width_; }
     std::int32_t height() const override { return height_; }
     std::uint8_t* row(std::int32_t i) override;
+    // Names the buffer among those of its screen.
+    SurfaceHandle surface() const override {
+        return SurfaceHandle{kSurfaceBase + static_cast<std::uintptr_t>(serial_)};
+    }
+    static constexpr std::uintptr_t kSurfaceBase = 0x5000;
 
     // Test access that the port does not count.
     Pixel pixel(std::int32_t x, std::int32_t y) const {
@@ -176,7 +181,7 @@ class FakeScreen : public ScreenPort {
 
     bool copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override {
         if (liveDcs.count(dc) == 0) faults.push_back("copy from a DC not held");
-        auto& buffer = dynamic_cast<FakeBuffer&>(into);
+        FakeBuffer& buffer = bufferOf(into);
         ++copies;
         lastCopyDc = dc;
         lastCopy = copy;
@@ -222,7 +227,19 @@ class FakeScreen : public ScreenPort {
 
   private:
     friend class FakeBuffer;
+
+    // As the real port does, through the surface only.
+    FakeBuffer& bufferOf(const CaptureBuffer& buffer) {
+        const auto found = surfaces_.find(buffer.surface().native);
+        if (found == surfaces_.end()) {
+            faults.push_back("copy into a buffer this screen did not make");
+            throw Exception("no such surface");
+        }
+        return *found->second;
+    }
+
     int bufferSerial_ = 0;
+    std::map<std::uintptr_t, FakeBuffer*> surfaces_;
 };
 
 inline FakeBuffer::FakeBuffer(FakeScreen& screen, std::int32_t width, std::int32_t height)
@@ -233,9 +250,11 @@ inline FakeBuffer::FakeBuffer(FakeScreen& screen, std::int32_t width, std::int32
     }
     ++screen_.buffersAlive;
     ++screen_.buffersMade;
+    screen_.surfaces_[surface().native] = this;
 }
 
 inline FakeBuffer::~FakeBuffer() {
+    screen_.surfaces_.erase(surface().native);
     --screen_.buffersAlive;
     screen_.events.push_back("buffer " + std::to_string(serial_) + " freed");
 }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 namespace ocutwin::test {
@@ -142,17 +143,26 @@ TEST_F(ScreenCaptureTest, EmptyBufferCopiesNothing) {
 
 class ForeignBuffer : public CaptureBuffer {
   public:
+    explicit ForeignBuffer(std::uintptr_t surface) : surface_(surface) {}
     std::int32_t width() const override { return 1; }
     std::int32_t height() const override { return 1; }
     std::uint8_t* row(std::int32_t) override { return pixel; }
+    SurfaceHandle surface() const override { return SurfaceHandle{surface_}; }
     std::uint8_t pixel[4]{};
+
+  private:
+    std::uintptr_t surface_;
 };
 
-TEST_F(ScreenCaptureTest, BufferOfAnotherKindIsRefused) {
-    ForeignBuffer foreign;
+// A buffer some other port made: without a surface, or with one that is no memory DC (here the
+// screen's own DC, which a copy into it would draw over).
+TEST_F(ScreenCaptureTest, BufferWithoutACanvasIsRefused) {
     const DcHandle dc = port.windowDc(port.desktopWindow());
-    EXPECT_THROW(port.copyScreen(dc, wholeCopy(0, 0, foreign), foreign), Exception);
-    EXPECT_THROW(canvasOf(foreign), Exception);
+    for (const std::uintptr_t surface : {std::uintptr_t{0}, std::uintptr_t{dc}}) {
+        ForeignBuffer foreign(surface);
+        EXPECT_THROW(port.copyScreen(dc, wholeCopy(0, 0, foreign), foreign), Exception) << surface;
+        EXPECT_THROW(canvasOf(foreign), Exception) << surface;
+    }
     port.releaseDc(port.desktopWindow(), dc);
 }
 
