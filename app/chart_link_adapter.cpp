@@ -1,27 +1,39 @@
 #include "chart_link_adapter.h"
 
 #include <memory>
+#include <utility>
 
 #include "dispatch_of.h"
 #include "exceptions.h"
 
 namespace ocutwin {
-namespace {
+
+AutomationRef ChartLinkAdapter::hold(OleVariant value) {
+    const std::uint64_t key = ++lastKey_;
+    auto ref = std::make_unique<AutomationValue>(*this, key);
+    held_.emplace(key, std::move(value));
+    return ref;
+}
 
 // A missing value is an empty reference: the link refuses it without calling anything.
-const OleVariant& variantOf(const AutomationValue* value) {
+const OleVariant& ChartLinkAdapter::variantOf(const AutomationValue* value) const {
     static const OleVariant emptyReference;
     if (!value) return emptyReference;
-    const auto* ole = dynamic_cast<const OleAutomationValue*>(value);
-    if (!ole) throw Exception("The automation reference does not come from the chart link");
-    return ole->variant();
+    const auto found = value->madeBy(*this) ? held_.find(value->key()) : held_.end();
+    if (found == held_.end()) {
+        throw Exception("The automation reference does not come from the chart link");
+    }
+    return found->second;
 }
 
-AutomationRef hold(OleVariant value) {
-    return std::make_unique<OleAutomationValue>(std::move(value));
+void ChartLinkAdapter::release(std::uint64_t key) noexcept {
+    const auto found = held_.find(key);
+    if (found == held_.end()) return;
+    // Out of the table before it is released: the release may call out of the process, and
+    // whatever runs meanwhile finds the table whole.
+    const OleVariant value = std::move(found->second);
+    held_.erase(found);
 }
-
-}  // namespace
 
 AutomationRef ChartLinkAdapter::attach(const std::string& className) {
     const CloseGestureWatch::Scope watched(watch_);

@@ -1,6 +1,9 @@
 // The viewer's chart link port on top of the COM automation link.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "chart_link.h"
 #include "close_gesture_watch.h"
 #include "ole_variant.h"
@@ -8,16 +11,8 @@
 
 namespace ocutwin {
 
-// A value the link handed out: a VARIANT, held (and its reference counted) while this lives.
-class OleAutomationValue : public AutomationValue {
-  public:
-    explicit OleAutomationValue(OleVariant value) noexcept : value_(std::move(value)) {}
-    const OleVariant& variant() const noexcept { return value_; }
-
-  private:
-    OleVariant value_;
-};
-
+// Keeps the VARIANT of every value it handed out (and so its reference counted) until the
+// value goes.
 class ChartLinkAdapter : public ChartLinkPort {
   public:
     // Every call from now on is watched for a close asked for meanwhile (null: none).
@@ -31,8 +26,20 @@ class ChartLinkAdapter : public ChartLinkPort {
     std::int32_t toInt32(const AutomationValue* value) override;
     bool isEmpty(const AutomationValue* reference) override;
 
+    // Hands out a value got some other way, as if a call had returned it.
+    AutomationRef hold(OleVariant value);
+    // The VARIANT of a value this link handed out; an empty one for null. Throws Exception for
+    // a value of another link.
+    const OleVariant& variantOf(const AutomationValue* value) const;
+
+  protected:
+    void release(std::uint64_t key) noexcept override;
+
   private:
     CloseGestureWatch* watch_ = nullptr;
+    std::uint64_t lastKey_ = 0;
+    // Node-based: a VARIANT stays where it is while others come and go during a call on it.
+    std::unordered_map<std::uint64_t, OleVariant> held_;
 };
 
 }  // namespace ocutwin

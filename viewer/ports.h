@@ -113,16 +113,31 @@ class TimerPort {
     virtual std::uint32_t tickCount() = 0;
 };
 
-// A value handed out by the chart link: on Windows a VARIANT, usually an IDispatch. Owning it
-// holds the reference; destroying it releases it.
-class AutomationValue {
+class ChartLinkPort;
+
+// A value handed out by the chart link (on Windows a VARIANT, usually an IDispatch). The link
+// keeps the value and hands out this for it, which names it by a key only the link reads.
+// Owning it holds the value; destroying it has the link release the value. The link must
+// outlive the values it handed out.
+class AutomationValue final {
   public:
-    virtual ~AutomationValue() = default;
+    AutomationValue(ChartLinkPort& link, std::uint64_t key) noexcept : link_(link), key_(key) {}
+    ~AutomationValue();
+    AutomationValue(const AutomationValue&) = delete;
+    AutomationValue& operator=(const AutomationValue&) = delete;
+
+    bool madeBy(const ChartLinkPort& link) const noexcept { return &link_ == &link; }
+    std::uint64_t key() const noexcept { return key_; }
+
+  private:
+    ChartLinkPort& link_;
+    std::uint64_t key_;
 };
 using AutomationRef = std::unique_ptr<AutomationValue>;
 
 // Errors: EOleSysError for automation failures, EVariantTypeCastError and
-// EVariantOverflowError from toInt32, Exception for a call on an empty reference.
+// EVariantOverflowError from toInt32, Exception for a call on an empty reference or on a value
+// another link handed out.
 class ChartLinkPort {
   public:
     virtual ~ChartLinkPort() = default;
@@ -136,6 +151,15 @@ class ChartLinkPort {
     // True for a reference that holds no object: never assigned (null), or assigned a value
     // that is empty itself (on Windows VT_EMPTY, VT_NULL or a null interface).
     virtual bool isEmpty(const AutomationValue* reference) = 0;
+
+  protected:
+    friend class AutomationValue;
+    // Lets go of the value this link handed out under `key`.
+    virtual void release(std::uint64_t key) noexcept = 0;
 };
+
+inline AutomationValue::~AutomationValue() {
+    link_.release(key_);
+}
 
 }  // namespace ocutwin

@@ -108,6 +108,10 @@ class TimedChartLink final : public ChartLinkPort {
     // This thread's CPU inside the calls that cross to the server (gets and puts).
     double crossingCpuMs() const { return gets.cpuMs + puts.cpuMs; }
 
+  protected:
+    // The values are the real link's: they go back to it.
+    void release(std::uint64_t) noexcept override {}
+
   private:
     template <typename Call>
     auto timed(Spent& into, Call&& call);
@@ -125,6 +129,9 @@ class NoChartLink final : public ChartLinkPort {
     void put(const AutomationValue*, const std::string&, std::int32_t) override { refuse(); }
     std::int32_t toInt32(const AutomationValue*) override { refuse(); }
     bool isEmpty(const AutomationValue* reference) override { return reference == nullptr; }
+
+  protected:
+    void release(std::uint64_t) noexcept override {}  // hands out none
 
   private:
     [[noreturn]] static void refuse();

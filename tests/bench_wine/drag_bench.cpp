@@ -71,12 +71,10 @@ int roundTripsLogged(const std::vector<std::string>& lines) {
 
 // The floor under every call of the link: one bare GetIDsOfNames on the first chart's proxy,
 // a single round trip to the stand-in that neither draws nor logs anything but the look-up.
-Summary bareRoundTrip(const AutomationValue* chart, int count) {
-    const auto* ole = dynamic_cast<const OleAutomationValue*>(chart);
-    if (!ole || ole->variant().get().vt != VT_DISPATCH) {
-        throw std::runtime_error("the chart reference holds no IDispatch");
-    }
-    IDispatch* dispatch = ole->variant().get().pdispVal;
+Summary bareRoundTrip(const ChartLinkAdapter& link, const AutomationValue* chart, int count) {
+    const VARIANT& held = link.variantOf(chart).get();
+    if (held.vt != VT_DISPATCH) throw std::runtime_error("the chart reference holds no IDispatch");
+    IDispatch* dispatch = held.pdispVal;
     wchar_t name[] = L"Rotation";
     LPOLESTR names[] = {name};
     Samples trips(static_cast<std::size_t>(count));
@@ -205,7 +203,7 @@ int run(int steps) {
     printLine("second chart two degrees on (rotations read back)",
               std::to_string(rotation1) + ", " + std::to_string(rotation2) +
                   (followed ? "" : " (WRONG)"));
-    const Summary trip = bareRoundTrip(state.Charts[0].get(), steps);
+    const Summary trip = bareRoundTrip(adapter, state.Charts[0].get(), steps);
     printSummary("one bare COM round trip (GetIDsOfNames alone)", trip);
     // Each of the six calls looks its name up first: twelve round trips however fast the server.
     printLine("floor of a step here: 12 bare round trips + compose",

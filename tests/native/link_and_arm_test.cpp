@@ -9,7 +9,6 @@
 namespace ocutwin {
 namespace {
 
-using fakes::nameOf;
 using Strings = std::vector<std::string>;
 
 TEST(LinkAndArm, LinksTheTwoChartsOfTheActiveSheetInOrderThenArmsTheDelay) {
@@ -20,10 +19,13 @@ TEST(LinkAndArm, LinksTheTwoChartsOfTheActiveSheetInOrderThenArmsTheDelay) {
         rig.link.plainCalls(),
         (Strings{"attach Excel.Application", "get app.ActiveSheet", "get sheet.ChartObjects 1",
                  "get chartobject1.Chart", "get sheet.ChartObjects 2", "get chartobject2.Chart"}));
-    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(nameOf(rig.state().ExcelApp)), "app");
-    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(nameOf(rig.state().ActiveSheet)), "sheet");
-    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(nameOf(rig.state().Charts[0])), "chart1");
-    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(nameOf(rig.state().Charts[1])), "chart2");
+    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(rig.link.nameOf(rig.state().ExcelApp)), "app");
+    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(rig.link.nameOf(rig.state().ActiveSheet)),
+              "sheet");
+    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(rig.link.nameOf(rig.state().Charts[0])),
+              "chart1");
+    EXPECT_EQ(fakes::FakeChartLink::withoutSerials(rig.link.nameOf(rig.state().Charts[1])),
+              "chart2");
     // The chart objects in between are not kept.
     EXPECT_EQ(rig.link.alive, 4);
     EXPECT_TRUE(rig.timers.start.enabled);
@@ -33,8 +35,9 @@ TEST(LinkAndArm, LinksTheTwoChartsOfTheActiveSheetInOrderThenArmsTheDelay) {
 TEST(LinkAndArm, StartAgainReplacesEveryReferenceAndReleasesTheEarlierOnes) {
     fakes::ViewerRig rig;
     rig.clickStart();
-    const Strings first{nameOf(rig.state().ExcelApp), nameOf(rig.state().ActiveSheet),
-                        nameOf(rig.state().Charts[0]), nameOf(rig.state().Charts[1])};
+    const Strings first{
+        rig.link.nameOf(rig.state().ExcelApp), rig.link.nameOf(rig.state().ActiveSheet),
+        rig.link.nameOf(rig.state().Charts[0]), rig.link.nameOf(rig.state().Charts[1])};
     rig.link.releases.clear();
     rig.clickStart();
     for (const std::string& name : first) {
@@ -42,7 +45,7 @@ TEST(LinkAndArm, StartAgainReplacesEveryReferenceAndReleasesTheEarlierOnes) {
                   rig.link.releases.end())
             << name << " kept";
     }
-    EXPECT_NE(nameOf(rig.state().Charts[1]), first[3]);
+    EXPECT_NE(rig.link.nameOf(rig.state().Charts[1]), first[3]);
     EXPECT_EQ(rig.link.alive, 4);
 }
 
@@ -84,16 +87,18 @@ TEST_P(LinkStepFails, EarlierReferencesAreReplacedLaterOnesKeptAndTheDelayUnarme
     rig.startRunning();  // linked once, the delay has run out
     ASSERT_FALSE(rig.timers.start.enabled);
     rig.down(10, 10);
-    const Strings before{nameOf(rig.state().ExcelApp), nameOf(rig.state().ActiveSheet),
-                         nameOf(rig.state().Charts[0]), nameOf(rig.state().Charts[1])};
+    const Strings before{
+        rig.link.nameOf(rig.state().ExcelApp), rig.link.nameOf(rig.state().ActiveSheet),
+        rig.link.nameOf(rig.state().Charts[0]), rig.link.nameOf(rig.state().Charts[1])};
 
     rig.link.failOn(step.call);
     rig.clickStart();
 
     ASSERT_EQ(rig.errors.size(), 1u);
     EXPECT_EQ(rig.errors[0].rfind("failed: " + step.call, 0), 0u) << rig.errors[0];
-    const Strings after{nameOf(rig.state().ExcelApp), nameOf(rig.state().ActiveSheet),
-                        nameOf(rig.state().Charts[0]), nameOf(rig.state().Charts[1])};
+    const Strings after{
+        rig.link.nameOf(rig.state().ExcelApp), rig.link.nameOf(rig.state().ActiveSheet),
+        rig.link.nameOf(rig.state().Charts[0]), rig.link.nameOf(rig.state().Charts[1])};
     for (int i = 0; i < 4; ++i) {
         if (i < step.replaced) {
             EXPECT_NE(after[i], before[i]) << "reference " << i << " not replaced";

@@ -115,7 +115,7 @@ TEST(ReEntry, AStartTickInsideStartRunsAfterTheLinking) {
 TEST(ReEntry, AStartClickInsideADragStepRelinksAfterTheStepWroteTheChartsItRead) {
     fakes::ViewerRig rig;
     rig.clickStart();
-    const std::string secondChart = fakes::nameOf(rig.state().Charts[1]);
+    const std::string secondChart = rig.link.nameOf(rig.state().Charts[1]);
     rig.down(100, 50);
     rig.link.calls.clear();
     deliverInside(rig, "get chart1.Elevation", [&] { rig.clickStart(); });
@@ -124,7 +124,7 @@ TEST(ReEntry, AStartClickInsideADragStepRelinksAfterTheStepWroteTheChartsItRead)
     const auto lastPut = indexOf(calls, "put " + secondChart + ".Elevation 15");
     ASSERT_LT(lastPut, static_cast<std::ptrdiff_t>(calls.size()));
     EXPECT_LT(lastPut, indexOf(calls, "attach Excel.Application"));
-    EXPECT_NE(fakes::nameOf(rig.state().Charts[1]), secondChart);
+    EXPECT_NE(rig.link.nameOf(rig.state().Charts[1]), secondChart);
     EXPECT_TRUE(rig.timers.start.enabled);
     EXPECT_TRUE(rig.link.faults.empty()) << rig.link.faults.front();
     EXPECT_EQ(rig.link.alive, 4);

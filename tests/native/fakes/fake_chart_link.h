@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,20 +20,13 @@ namespace ocutwin::fakes {
 constexpr std::int32_t kDispException = static_cast<std::int32_t>(0x80020009u);
 constexpr std::int32_t kUnavailable = static_cast<std::int32_t>(0x800401E3u);
 
-class FakeChartLink;
-
-class FakeObject : public AutomationValue {
-  public:
+// What a value handed out stands for.
+struct FakeObject {
     enum class Kind { Application, Sheet, ChartObject, Chart, Number, Empty };
-    FakeObject(FakeChartLink& link, Kind kind, int index, std::string name,
-               std::optional<std::int64_t> number = std::nullopt);
-    ~FakeObject() override;
-
-    FakeChartLink& link;
-    const Kind kind;
-    const int index;         // chart (object) number, 1-based
-    const std::string name;  // "chart1#7"
-    const std::optional<std::int64_t> number;
+    Kind kind;
+    int index;         // chart (object) number, 1-based
+    std::string name;  // "chart1#7"
+    std::optional<std::int64_t> number;
 };
 
 class FakeChartLink : public ChartLinkPort {
@@ -139,14 +134,25 @@ class FakeChartLink : public ChartLinkPort {
     }
 
     bool isEmpty(const AutomationValue* reference) override {
-        const auto* fake = dynamic_cast<const FakeObject*>(reference);
+        const FakeObject* fake = find(reference);
         return fake == nullptr || fake->kind == FakeObject::Kind::Empty;
     }
 
-    void released(const FakeObject& object) {
+    // The name of the object a reference holds, "" when empty.
+    std::string nameOf(const AutomationRef& ref) const {
+        const FakeObject* fake = find(ref.get());
+        return fake != nullptr ? fake->name : std::string();
+    }
+
+  protected:
+    void release(std::uint64_t key) noexcept override {
+        const auto found = objects_.find(key);
+        if (found == objects_.end()) return;
+        const std::string name = found->second.name;
+        objects_.erase(found);
         --alive;
-        releases.push_back(object.name);
-        if (onRelease) onRelease(object.name);
+        releases.push_back(name);
+        if (onRelease) onRelease(name);
     }
 
   private:
@@ -155,8 +161,15 @@ class FakeChartLink : public ChartLinkPort {
         if (beforeCall) beforeCall(line);
     }
 
+    // Null for a value this link did not hand out (or null).
+    const FakeObject* find(const AutomationValue* value) const {
+        if (value == nullptr || !value->madeBy(*this)) return nullptr;
+        const auto found = objects_.find(value->key());
+        return found != objects_.end() ? &found->second : nullptr;
+    }
+
     const FakeObject& checked(const AutomationValue* object, const std::string& what) {
-        const auto* fake = dynamic_cast<const FakeObject*>(object);
+        const FakeObject* fake = find(object);
         if (fake == nullptr || fake->kind == FakeObject::Kind::Empty) {
             faults.push_back(what + " on an empty reference");
             throw Exception("call on an empty reference");
@@ -166,26 +179,17 @@ class FakeChartLink : public ChartLinkPort {
 
     AutomationRef make(FakeObject::Kind kind, int index, const std::string& base,
                        std::optional<std::int64_t> number = std::nullopt) {
+        const int serial = ++serial_;
+        auto ref = std::make_unique<AutomationValue>(*this, static_cast<std::uint64_t>(serial));
+        objects_.emplace(static_cast<std::uint64_t>(serial),
+                         FakeObject{kind, index, base + "#" + std::to_string(serial), number});
         ++alive;
-        return std::make_unique<FakeObject>(*this, kind, index,
-                                            base + "#" + std::to_string(++serial_), number);
+        return ref;
     }
 
     int serial_ = 0;
+    // Node-based: an object stays where it is while others come and go during a call on it.
+    std::map<std::uint64_t, FakeObject> objects_;
 };
-
-inline FakeObject::FakeObject(FakeChartLink& link_, Kind kind_, int index_, std::string name_,
-                              std::optional<std::int64_t> number_)
-    : link(link_), kind(kind_), index(index_), name(std::move(name_)), number(number_) {}
-
-inline FakeObject::~FakeObject() {
-    link.released(*this);
-}
-
-// The name of the object a reference holds, "" when empty.
-inline std::string nameOf(const AutomationRef& ref) {
-    const auto* fake = dynamic_cast<const FakeObject*>(ref.get());
-    return fake != nullptr ? fake->name : std::string();
-}
 
 }  // namespace ocutwin::fakes

@@ -171,8 +171,8 @@ TEST_P(RefusedReferenceTest, IsEmptyOnlyWhenItHoldsNothing) {
     EXPECT_EQ(isEmptyReference(chain.reference.get()), holdNothing.count(GetParam().name) == 1);
 
     ChartLinkAdapter link;
-    const OleAutomationValue held(chain.reference);
-    EXPECT_EQ(link.isEmpty(&held), holdNothing.count(GetParam().name) == 1);
+    const AutomationRef held = link.hold(chain.reference);
+    EXPECT_EQ(link.isEmpty(held.get()), holdNothing.count(GetParam().name) == 1);
     EXPECT_TRUE(link.isEmpty(nullptr));
     EXPECT_EQ(object.references(), 0u);
 }
@@ -313,7 +313,7 @@ TEST_F(ComTest, AdapterHoldsWhatTheLinkReturnsAndRefusesAMissingReference) {
     ScriptedDispatch sheet;
     sheet.value = referenceTo(chart);
     ChartLinkAdapter link;
-    const AutomationRef sheetRef = std::make_unique<OleAutomationValue>(referenceTo(sheet));
+    const AutomationRef sheetRef = link.hold(referenceTo(sheet));
 
     AutomationRef chartRef = link.get(sheetRef.get(), "ChartObjects", 1);
     EXPECT_EQ(chart.references(), 2u);
@@ -332,6 +332,36 @@ TEST_F(ComTest, AdapterHoldsWhatTheLinkReturnsAndRefusesAMissingReference) {
     }
     EXPECT_THROW(link.put(nullptr, "Rotation", 1), Exception);
     EXPECT_EQ(sheet.invokeCalls.size(), 1u);
+}
+
+// A value is the link's that handed it out: another link refuses it, calling nothing.
+TEST_F(ComTest, AdapterRefusesAValueAnotherAdapterHandedOut) {
+    ScriptedDispatch sheet;
+    ChartLinkAdapter mine;
+    ChartLinkAdapter other;
+    const AutomationRef foreign = other.hold(referenceTo(sheet));
+    const std::function<void()> calls[] = {
+        [&] { mine.get(foreign.get(), "Chart"); },
+        [&] { mine.get(foreign.get(), "ChartObjects", 1); },
+        [&] { mine.put(foreign.get(), "Rotation", 5); },
+        [&] { mine.toInt32(foreign.get()); },
+        [&] { mine.isEmpty(foreign.get()); },
+    };
+    for (const auto& call : calls) {
+        try {
+            call();
+            ADD_FAILURE() << "the call went through";
+        } catch (const EOleError& error) {
+            ADD_FAILURE() << "automation error instead of a plain one: " << error.message();
+        } catch (const Exception& error) {
+            EXPECT_EQ(error.message(),
+                      "The automation reference does not come from the chart link");
+        }
+    }
+    EXPECT_TRUE(sheet.namesCalls.empty());
+    EXPECT_TRUE(sheet.invokeCalls.empty());
+    EXPECT_EQ(sheet.references(), 1u);
+    EXPECT_FALSE(other.isEmpty(foreign.get()));
 }
 
 }  // namespace

@@ -157,6 +157,9 @@ class NoLink final : public ChartLinkPort {
     }
     std::int32_t toInt32(const AutomationValue*) override { throw Exception("no link"); }
     bool isEmpty(const AutomationValue* reference) override { return reference == nullptr; }
+
+  protected:
+    void release(std::uint64_t) noexcept override {}  // hands out none
 };
 
 struct OffScreenWindow {
