@@ -3,15 +3,14 @@
 #include <string>
 
 #include "exceptions.h"
+#include "int32_bits.h"
 
 namespace ocutwin {
 namespace {
 
 // The low 32 bits as a signed value, as 32-bit arithmetic would have left them.
 std::int32_t low32(std::int64_t value) {
-    const auto bits = static_cast<std::uint32_t>(value);
-    if (bits <= 0x7FFFFFFFu) return static_cast<std::int32_t>(bits);
-    return -static_cast<std::int32_t>(~bits) - 1;
+    return asInt32(static_cast<std::uint32_t>(value));
 }
 
 }  // namespace

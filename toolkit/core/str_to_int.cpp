@@ -3,10 +3,10 @@
 #include "str_to_int.h"
 
 #include <cstddef>
-#include <limits>
 
 #include "error_text.h"
 #include "exceptions.h"
+#include "int32_bits.h"
 
 namespace ocutwin {
 namespace {
@@ -70,12 +70,7 @@ std::int32_t StrToInt(const std::string& utf8Text) {
         }
         if (negative) value = 0u - value;
     }
-    // Two's complement reinterpretation, spelled out to stay clear of implementation-defined
-    // conversions.
-    if (value <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
-        return static_cast<std::int32_t>(value);
-    }
-    return -static_cast<std::int32_t>(~value) - 1;
+    return asInt32(value);
 }
 
 }  // namespace ocutwin

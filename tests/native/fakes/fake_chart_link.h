@@ -13,12 +13,13 @@
 #include <vector>
 
 #include "exceptions.h"
+#include "int32_bits.h"
 #include "ports.h"
 
 namespace ocutwin::fakes {
 
-constexpr std::int32_t kDispException = static_cast<std::int32_t>(0x80020009u);
-constexpr std::int32_t kUnavailable = static_cast<std::int32_t>(0x800401E3u);
+constexpr std::int32_t kDispException = asInt32(0x80020009u);
+constexpr std::int32_t kUnavailable = asInt32(0x800401E3u);
 
 // What a value handed out stands for.
 struct FakeObject {
