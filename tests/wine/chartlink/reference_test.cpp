@@ -110,6 +110,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 }}),
     [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
+// The message of the plain Exception the call raises; a failure if it goes through or raises an
+// automation error instead.
+std::string plainRefusal(const std::function<void()>& call) {
+    try {
+        call();
+        ADD_FAILURE() << "the call went through";
+    } catch (const EOleError& error) {
+        ADD_FAILURE() << "automation error instead of a plain one: " << error.message();
+    } catch (const Exception& error) {
+        return error.message();
+    }
+    return std::string();
+}
+
 struct RefusedCase {
     const char* name;
     Build build;
@@ -130,16 +144,7 @@ TEST_P(RefusedReferenceTest, RaisesExceptionWithoutCallingThrough) {
         [&] { ChartLink::get(chain.reference, "ChartObjects", 1); },
         [&] { ChartLink::put(chain.reference, "Rotation", 5); },
     };
-    for (const auto& call : calls) {
-        try {
-            call();
-            ADD_FAILURE() << "the call went through";
-        } catch (const EOleError& error) {
-            ADD_FAILURE() << "automation error instead of a plain one: " << error.message();
-        } catch (const Exception& error) {
-            EXPECT_FALSE(error.message().empty());
-        }
-    }
+    for (const auto& call : calls) EXPECT_FALSE(plainRefusal(call).empty());
     EXPECT_TRUE(object.namesCalls.empty());
     EXPECT_TRUE(object.invokeCalls.empty());
     EXPECT_EQ(object.references(), 0u);
@@ -348,15 +353,7 @@ TEST_F(ComTest, AdapterRefusesAValueAnotherAdapterHandedOut) {
         [&] { mine.isEmpty(foreign.get()); },
     };
     for (const auto& call : calls) {
-        try {
-            call();
-            ADD_FAILURE() << "the call went through";
-        } catch (const EOleError& error) {
-            ADD_FAILURE() << "automation error instead of a plain one: " << error.message();
-        } catch (const Exception& error) {
-            EXPECT_EQ(error.message(),
-                      "The automation reference does not come from the chart link");
-        }
+        EXPECT_EQ(plainRefusal(call), "The automation reference does not come from the chart link");
     }
     EXPECT_TRUE(sheet.namesCalls.empty());
     EXPECT_TRUE(sheet.invokeCalls.empty());
