@@ -15,11 +15,11 @@
 #include <string>
 
 #include "allocation_counter.h"
+#include "application.h"
 #include "bench_ports.h"
 #include "bench_report.h"
 #include "bench_windows.h"
 #include "chart_link_adapter.h"
-#include "com_init.h"
 #include "drag_rotation.h"
 #include "sample_stats.h"
 #include "standin_process.h"

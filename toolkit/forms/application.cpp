@@ -7,6 +7,8 @@
 #include "form.h"
 #include "utf16.h"
 
+#include <objbase.h>
+
 #include <algorithm>
 #include <cwchar>
 
@@ -71,6 +73,13 @@ bool canTakeActivation(HWND w, HWND applicationWindow) {
 }
 
 }  // namespace
+
+ComInit::ComInit() noexcept : result_(CoInitialize(nullptr)) {}
+
+// S_FALSE also counts one initialisation that must be balanced.
+ComInit::~ComInit() {
+    if (SUCCEEDED(result_)) CoUninitialize();
+}
 
 class Application::Window : public WindowBase {
   public:

@@ -1,7 +1,6 @@
 #include "form.h"
 
 #include "application.h"
-#include "dpi.h"
 #include "exceptions.h"
 #include "form_scaling.h"
 #include "utf16.h"
@@ -9,6 +8,27 @@
 #include <algorithm>
 
 namespace ocutwin {
+
+namespace {
+
+constexpr int kDesignDpi = 96;
+
+// The pixels per inch a window is shown at. Per-monitor aware, a window on a 150 % screen is
+// drawn at 144; the system says so through GetDpiForWindow (Windows 10 1607 and later) and, on
+// older systems, every window takes the system's density of the screen device context.
+int windowDpi(HWND window) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (getDpiForWindow && window) {
+        if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+    }
+    const WindowDc screen(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
+    return dpi > 0 ? dpi : kDesignDpi;
+}
+
+}  // namespace
 
 POINT centredPosition(int screenWidth, int screenHeight, int width, int height) {
     // Integer division rounds toward zero, then a window larger than the screen sits at 0.

@@ -2,7 +2,7 @@
 
 #include "button.h"
 #include "edit.h"
-#include "form_resource.h"
+#include "exceptions.h"
 #include "form_scaling.h"
 #include "gdi_handles.h"
 #include "image.h"
@@ -212,7 +212,15 @@ void loadFormText(TForm& form, std::string_view text, const FormHandlers& handle
 
 void loadForm(TForm& form, const std::wstring& resourceName, const FormHandlers& handlers,
               const FormKinds& kinds) {
-    loadFormText(form, loadFormResource(resourceName), handlers, kinds);
+    const HMODULE module = GetModuleHandleW(nullptr);
+    const HRSRC found =
+        FindResourceW(module, resourceName.c_str(), MAKEINTRESOURCEW(10) /* RT_RCDATA */);
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) throw EResNotFound("Resource " + wideToUtf8(resourceName) + " not found");
+    loadFormText(form,
+                 std::string_view(static_cast<const char*>(bytes), SizeofResource(module, found)),
+                 handlers, kinds);
 }
 
 }  // namespace ocutwin

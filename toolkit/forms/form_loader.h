@@ -15,7 +15,9 @@
 
 namespace ocutwin {
 
-// Reads the resource (EResNotFound when missing), then loads it.
+// Loads the text of a form resource compiled into the executable: RCDATA named after the form's
+// class, upper-case (TMAINFORM), UTF-8. EResNotFound ("Resource TMAINFORM not found") when the
+// executable has none.
 void loadForm(TForm& form, const std::wstring& resourceName, const FormHandlers& handlers,
               const FormKinds& kinds);
 // Errors in the text, an unknown kind or property, or a handler that is missing or of another

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "application.h"
 #include "chart_link.h"
-#include "com_init.h"
 #include "exceptions.h"
 #include "link_test_support.h"
 #include "message_filter.h"

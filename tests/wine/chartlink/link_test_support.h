@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "com_init.h"
+#include "application.h"
 #include "ole_variant.h"
 
 namespace ocutwin::test {

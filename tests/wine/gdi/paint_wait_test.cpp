@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "application.h"
 #include "chart_link.h"
-#include "com_init.h"
 #include "standin_process.h"
 #include "win32_screen_port.h"
 
