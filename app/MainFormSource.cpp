@@ -2,8 +2,8 @@
 
 #include "bitmap_capture_buffer.h"
 #include "callback_guard.h"
-#include "exceptions.h"
 #include "dock_form_kinds.h"
+#include "exceptions.h"
 #include "form_loader.h"
 
 namespace ocutwin {
@@ -16,7 +16,8 @@ BOOL CALLBACK hideWindow(HWND window, LPARAM) {
 
 }  // namespace
 
-TMainForm::TMainForm() : TForm("MainForm"), controller_(screen_, *this, *this, link_) {
+TMainForm::TMainForm(HWND owner)
+    : TForm("MainForm", owner), controller_(screen_, *this, *this, link_) {
     loadForm(*this, L"TMAINFORM", handlers(), dockFormKinds());
     Dock971 = component<TDock97>("Dock971");
     ToolWindow971 = component<TToolWindow97>("ToolWindow971");

@@ -24,9 +24,10 @@ namespace ocutwin {
 
 class TMainForm : public TForm, private ViewPort, private TimerPort {
   public:
-    // Builds the window from its resource (EResNotFound when it is missing), then sets it to
-    // 330 x 90 at 96 pixels per inch, scaled to the window's density.
-    TMainForm();
+    // Builds the window from its resource (EResNotFound when it is missing), owned by `owner`
+    // (the application window), then sets it to 330 x 90 at 96 pixels per inch, scaled to the
+    // window's density.
+    explicit TMainForm(HWND owner);
     ~TMainForm() override;
 
     void StartStopButtonClick();

@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return 0;
     }
     try {
-        app->setMainForm(std::make_unique<TMainForm>());
+        app->setMainForm(std::make_unique<TMainForm>(app->handle()));
         app->run();
     } catch (...) {
         app->showException(std::current_exception());

@@ -185,16 +185,20 @@ HWND Application::handle() const {
 
 void Application::setMainForm(std::unique_ptr<TForm> form) {
     mainForm_ = std::move(form);
+    if (!mainForm_) return;
+    mainForm_->onClosed = [this] { terminate(); };
+    mainForm_->onMinimize = [this] { minimize(); };
 }
 
-int Application::startupShowCommand() {
+namespace {
+
+// How the process was asked to show its first window (STARTUPINFO), SW_SHOWNORMAL if not.
+int startupShowCommand() {
     STARTUPINFOW info{};
     info.cb = sizeof info;
     GetStartupInfoW(&info);
     return (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWNORMAL;
 }
-
-namespace {
 
 // The command the main form's first showing takes for the process's start-up show command. A
 // start without the user's window in front (a minimised shortcut) does not take activation.
@@ -217,7 +221,6 @@ int firstShowCommand(int startup) {
 }  // namespace
 
 void Application::run() {
-    terminated_ = false;
     if (mainForm_) {
         // Windows gives the start-up show command to the process's first ShowWindow, whatever
         // that call asks for: it must be the main form's, and the application window, which
@@ -226,12 +229,11 @@ void Application::run() {
         ShowWindow(handle(), SW_SHOWNOACTIVATE);
     }
     MSG msg{};
-    while (!terminated_) {
+    for (;;) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == 0 || got == -1) break;
         processMessage(msg);
     }
-    terminated_ = true;
 }
 
 void Application::terminate() {
@@ -241,18 +243,6 @@ void Application::terminate() {
 
 void Application::minimize() {
     ShowWindow(handle(), SW_MINIMIZE);
-}
-
-bool Application::processMessages() {
-    MSG msg{};
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            terminated_ = true;
-            return false;
-        }
-        processMessage(msg);
-    }
-    return !terminated_;
 }
 
 void Application::processMessage(MSG& msg) {

@@ -52,25 +52,19 @@ class Application {
     // The live application object, or null.
     static Application* instance() noexcept;
 
+    // The window that owns the main form and the error box; it carries the title.
     HWND handle() const;
-    const std::wstring& title() const { return title_; }
-    const ComInit& com() const { return com_; }
 
-    // The main form belongs to the application and goes before COM is uninitialised.
+    // The main form belongs to the application and goes before COM is uninitialised. Made
+    // with handle() as its owner; its close ends the message loop and minimising it minimises
+    // the application.
     void setMainForm(std::unique_ptr<TForm> form);
     TForm* mainForm() const { return mainForm_.get(); }
 
     // Shows the main form with the process's start-up show command and runs the message loop
     // until the main form closes.
     void run();
-    // How the process was asked to show its first window (STARTUPINFO), SW_SHOWNORMAL if not.
-    static int startupShowCommand();
-    // Ends the message loop.
-    void terminate();
-    void minimize();
 
-    // Handles every message waiting in the queue; false once the loop has been told to end.
-    bool processMessages();
     // One message through the hooks, the dialog keys and dispatch.
     void processMessage(MSG& msg);
 
@@ -90,6 +84,9 @@ class Application {
   private:
     class Window;
     void activateAfterBox(HWND active, HWND focus);
+    // Ends the message loop.
+    void terminate();
+    void minimize();
 
     ComInit com_;  // first in, last out
     // A busy spreadsheet's "retry later" is tried again for about a second.
@@ -98,7 +95,6 @@ class Application {
     std::unique_ptr<Window> window_;
     std::vector<std::pair<int, MessageHook>> hooks_;
     int nextHookId_ = 1;
-    bool terminated_ = false;
     std::unique_ptr<TForm> mainForm_;  // destroyed before the window and COM
     CallbackErrorHandler previousErrorHandler_;
 };

@@ -1,6 +1,5 @@
 #include "form.h"
 
-#include "application.h"
 #include "exceptions.h"
 #include "form_scaling.h"
 #include "utf16.h"
@@ -35,7 +34,7 @@ POINT centredPosition(int screenWidth, int screenHeight, int width, int height) 
     return POINT{std::max(0, (screenWidth - width) / 2), std::max(0, (screenHeight - height) / 2)};
 }
 
-TForm::TForm(std::string name) : name_(std::move(name)) {}
+TForm::TForm(std::string name, HWND owner) : name_(std::move(name)), owner_(owner) {}
 
 TForm::~TForm() {
     // Children before parents: the last made is the deepest.
@@ -46,10 +45,9 @@ TForm::~TForm() {
 void TForm::createWindow(const std::wstring& className, const std::string& caption, int left,
                          int top, int width, int height) {
     registerClass(className.c_str(), CS_DBLCLKS, nullptr, nullptr, ClassIcon::Application);
-    const Application* app = Application::instance();
     create(className.c_str(), utf8ToWide(caption),
            WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT, left, top,
-           width, height, app ? app->handle() : nullptr);
+           width, height, owner_);
     dpi_ = windowDpi(handle());
 }
 
@@ -153,8 +151,7 @@ void TForm::doClose() {
     if (onClose) onClose(action);
     if (action == CloseAction::None) return;
     ShowWindow(handle(), SW_HIDE);
-    Application* app = Application::instance();
-    if (app && app->mainForm() == this) app->terminate();
+    if (onClosed) onClosed();
 }
 
 TTimer& TForm::addTimer(std::string name) {
@@ -233,9 +230,8 @@ void TForm::onCloseRequest() {
 
 // Minimising the main form minimises the application, as its taskbar button does.
 void TForm::onSysCommand(UINT command) {
-    Application* app = Application::instance();
-    if (command == SC_MINIMIZE && app && app->mainForm() == this) {
-        app->minimize();
+    if (command == SC_MINIMIZE && onMinimize) {
+        onMinimize();
         return;
     }
     WindowBase::onSysCommand(command);

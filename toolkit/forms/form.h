@@ -1,8 +1,8 @@
-// A top-level window holding controls and timers. It is owned by the application window (so it
-// has no taskbar button of its own and the application's title is what the taskbar shows), lays
-// out its Align::Top and Align::Client children whenever its client area changes, and on its
-// first showing can centre itself on the primary screen. Closing runs onClose, then hides the
-// form; the application's main form then ends the message loop.
+// A top-level window holding controls and timers. The main form is owned by the application
+// window (so it has no taskbar button of its own and the application's title is what the
+// taskbar shows). It lays out its Align::Top and Align::Client children whenever its client
+// area changes, and on its first showing can centre itself on the primary screen. Closing runs
+// onClose, then hides the form and tells onClosed, which for the main form ends the message loop.
 //
 // Lengths of the program's own are given at 96 pixels per inch and scaled to the form's
 // density. When the form moves to a screen of another density (WM_DPICHANGED), its font and its
@@ -31,7 +31,9 @@ struct FontSpec {
 
 class TForm : public WindowBase {
   public:
-    explicit TForm(std::string name);
+    // The owner is the window the form's window will belong to (the application's for the main
+    // form), or null.
+    explicit TForm(std::string name, HWND owner = nullptr);
     ~TForm() override;
 
     const std::string& name() const { return name_; }
@@ -85,6 +87,10 @@ class TForm : public WindowBase {
     void layout();
 
     std::function<void(CloseAction&)> onClose;
+    // For whoever holds the form as the program's main window: a close went through (the form is
+    // hidden by now), and a minimise asked of the form, which is then theirs to do.
+    std::function<void()> onClosed;
+    std::function<void()> onMinimize;
 
   protected:
     void onSize(int width, int height) override;
@@ -104,6 +110,7 @@ class TForm : public WindowBase {
     FontSpec fontAt(int dpi) const;
 
     std::string name_;
+    HWND owner_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<std::unique_ptr<TTimer>> timers_;
     GdiObject<HFONT> font_;

@@ -30,10 +30,13 @@ constexpr int kSizeCount = sizeof kSizes / sizeof kSizes[0];
 
 class MainFormLeakTest : public ::testing::Test {
   protected:
-    void pump() { app.processMessages(); }
+    void pump() {
+        MSG msg{};
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) app.processMessage(msg);
+    }
 
     std::unique_ptr<TMainForm> shownForm() {
-        auto form = std::make_unique<TMainForm>();
+        auto form = std::make_unique<TMainForm>(app.handle());
         form->show();
         pump();
         return form;

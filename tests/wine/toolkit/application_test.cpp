@@ -15,6 +15,9 @@ namespace {
 
 using testing::MessageBoxWatcher;
 
+// This executable is wine_toolkit_tests.exe, somewhere.
+constexpr wchar_t kTitle[] = L"wine_toolkit_tests";
+
 std::wstring textOf(HWND w) {
     wchar_t buffer[256] = {};
     GetWindowTextW(w, buffer, 256);
@@ -27,9 +30,7 @@ class ApplicationTest : public ::testing::Test {
 };
 
 TEST_F(ApplicationTest, TheApplicationWindowCarriesTheTitleOfTheExecutable) {
-    // This executable is wine_toolkit_tests.exe, somewhere.
-    EXPECT_EQ(app.title(), L"wine_toolkit_tests");
-    EXPECT_EQ(textOf(app.handle()), app.title());
+    EXPECT_EQ(textOf(app.handle()), kTitle);
     RECT r{};
     GetWindowRect(app.handle(), &r);
     EXPECT_TRUE(IsRectEmpty(&r)) << "the application window is never seen";
@@ -67,7 +68,7 @@ TEST_F(ApplicationTest, ErrorBoxIsOwnedByTheApplicationWindowWithOkAndTheErrorIc
     app.showException(std::make_exception_ptr(EOleSysError("操作は失敗しました", 0x800401E3)));
     ASSERT_EQ(watcher.boxes().size(), 1u);
     const auto& box = watcher.boxes()[0];
-    EXPECT_EQ(box.caption, app.title());
+    EXPECT_EQ(box.caption, kTitle);
     EXPECT_EQ(box.text, L"操作は失敗しました.");
     EXPECT_EQ(box.owner, app.handle());
     EXPECT_TRUE(box.errorIcon);
@@ -160,7 +161,7 @@ TEST_F(ApplicationTest, ErrorBoxTextFollowsTheFullStopRule) {
     ASSERT_EQ(watcher.boxes().size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(watcher.boxes()[i].text, cases[i].shown) << i;
-        EXPECT_EQ(watcher.boxes()[i].caption, app.title()) << i;
+        EXPECT_EQ(watcher.boxes()[i].caption, kTitle) << i;
     }
 }
 

@@ -83,7 +83,7 @@ class LoadedForm : public ::testing::Test {
     Application app;
     FormHandlers handlers;
     std::map<std::string, int> calls;
-    TForm form{"TestForm"};
+    TForm form{"TestForm", app.handle()};
 };
 
 TEST_F(LoadedForm, BuildsEveryControlWithItsSettings) {

@@ -93,7 +93,7 @@ TEST_F(FormTest, CloseBoxAndCloseRunOnCloseThenHide) {
 
 TEST(MainForm, ClosingTheMainFormEndsTheLoop) {
     Application app;
-    auto owned = std::make_unique<TForm>("Main");
+    auto owned = std::make_unique<TForm>("Main", app.handle());
     TForm& form = *owned;
     form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
     app.setMainForm(std::move(owned));
@@ -112,8 +112,43 @@ TEST(MainForm, FirstShowHonoursTheStartupShowCommand) {
     STARTUPINFOW info{};
     info.cb = sizeof info;
     GetStartupInfoW(&info);
-    const int expected = (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWNORMAL;
-    EXPECT_EQ(Application::startupShowCommand(), expected);
+    const int startup = (info.dwFlags & STARTF_USESHOWWINDOW) ? info.wShowWindow : SW_SHOWNORMAL;
+    const bool minimised = startup == SW_SHOWMINIMIZED || startup == SW_SHOWMINNOACTIVE ||
+                           startup == SW_MINIMIZE || startup == SW_FORCEMINIMIZE;
+    const bool maximised = startup == SW_SHOWMAXIMIZED;
+
+    Application app;
+    auto owned = std::make_unique<TForm>("Main", app.handle());
+    TForm& form = *owned;
+    form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
+    app.setMainForm(std::move(owned));
+    bool visible = false;
+    bool iconic = true;
+    bool zoomed = true;
+    // Seen from inside the loop, as the first showing left the form.
+    form.onClose = [&](CloseAction&) {
+        visible = IsWindowVisible(form.handle());
+        iconic = IsIconic(form.handle());
+        zoomed = IsZoomed(form.handle());
+    };
+    PostMessageW(form.handle(), WM_CLOSE, 0, 0);
+    app.run();
+    EXPECT_TRUE(visible) << "startup show command " << startup;
+    EXPECT_EQ(iconic, minimised) << "startup show command " << startup;
+    EXPECT_EQ(zoomed, maximised) << "startup show command " << startup;
+}
+
+TEST(MainForm, MinimisingTheMainFormMinimisesTheApplication) {
+    Application app;
+    auto owned = std::make_unique<TForm>("Main", app.handle());
+    TForm& form = *owned;
+    form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
+    app.setMainForm(std::move(owned));
+    form.show();
+    ShowWindow(app.handle(), SW_SHOWNOACTIVATE);
+    SendMessageW(form.handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(IsIconic(app.handle())) << "the taskbar button's window is minimised";
+    EXPECT_FALSE(IsIconic(form.handle())) << "the form goes with its owner, not on its own";
 }
 
 }  // namespace
