@@ -16,8 +16,16 @@ BOOL CALLBACK hideWindow(HWND window, LPARAM) {
 
 }  // namespace
 
-TMainForm::TMainForm(HWND owner)
-    : TForm("MainForm", owner), controller_(screen_, *this, *this, link_) {
+MainFormParts::MainFormParts(ViewPort& view, TimerPort& timers)
+    : controller_(screen_, view, timers, link_) {}
+
+// Releasing the automation references calls out of the process; no call of the controller is
+// watched for a close any more, since the window whose gestures the watch knows is gone.
+MainFormParts::~MainFormParts() {
+    link_.watchCallsWith(nullptr);
+}
+
+TMainForm::TMainForm(HWND owner) : MainFormParts(*this, *this), TForm("MainForm", owner) {
     loadForm(*this, L"TMAINFORM", handlers(), dockFormKinds());
     Dock971 = component<TDock97>("Dock971");
     ToolWindow971 = component<TToolWindow97>("ToolWindow971");
@@ -47,31 +55,6 @@ TMainForm::TMainForm(HWND owner)
     setHeight(scaled(90));
 }
 
-TMainForm::~TMainForm() {
-    disconnect();
-}
-
-// Nothing may reach the controller once destruction has begun (a control going away can still
-// send a last mouse or capture message).
-void TMainForm::disconnect() {
-    connected_ = false;
-    link_.watchCallsWith(nullptr);
-    onClose = nullptr;
-    if (StartStopButton) StartStopButton->onClick = nullptr;
-    if (StopBtn) StopBtn->onClick = nullptr;
-    if (QuitBtn) QuitBtn->onClick = nullptr;
-    if (image) {
-        image->onMouseDown = nullptr;
-        image->onMouseMove = nullptr;
-        image->onMouseUp = nullptr;
-    }
-    for (TTimer* t : {LoopTimer, StartTimer}) {
-        if (!t) continue;
-        t->setEnabled(false);
-        t->onTimer = nullptr;
-    }
-}
-
 template <typename Control>
 Control* TMainForm::component(const std::string& name) const {
     auto* control = dynamic_cast<Control*>(findControl(name));
@@ -80,48 +63,30 @@ Control* TMainForm::component(const std::string& name) const {
 }
 
 FormHandlers TMainForm::handlers() {
-    FormHandlers h;
     using Notify = void();
-    h.add<Notify>("StartStopButtonClick", [this] { StartStopButtonClick(); });
-    h.add<Notify>("StopBtnClick", [this] { StopBtnClick(); });
-    h.add<Notify>("QuitBtnClick", [this] { QuitBtnClick(); });
-    h.add<Notify>("StartTimerTimer", [this] { StartTimerTimer(); });
-    h.add<Notify>("LoopTimerTimer", [this] { LoopTimerTimer(); });
-    h.add<void(CloseAction&)>("FormClose", [this](CloseAction& a) { FormClose(a); });
     using ButtonEvent = void(MouseButton, unsigned, int, int);
-    h.add<ButtonEvent>("imageMouseDown", [this](MouseButton b, unsigned s, int x, int y) {
-        imageMouseDown(b, s, x, y);
+    using MoveEvent = void(unsigned, int, int);
+    using Controller = ViewerController;
+    FormHandlers h;
+    h.add<Notify>("StartStopButtonClick", [this] {
+        // The click's own time, not now: a click the system held back while a call was
+        // outstanding arrives late.
+        controller_.StartStopButtonClick(static_cast<std::uint32_t>(GetMessageTime()));
     });
-    h.add<void(unsigned, int, int)>("imageMouseMove",
-                                    [this](unsigned s, int x, int y) { imageMouseMove(s, x, y); });
-    h.add<ButtonEvent>("imageMouseUp", [this](MouseButton b, unsigned s, int x, int y) {
-        imageMouseUp(b, s, x, y);
-    });
+    h.add<Notify>("StopBtnClick", controller_, &Controller::StopBtnClick);
+    h.add<Notify>("QuitBtnClick", *this, &TForm::close);
+    h.add<Notify>("StartTimerTimer", controller_, &Controller::StartTimerTimer);
+    h.add<Notify>("LoopTimerTimer", controller_, &Controller::LoopTimerTimer);
+    h.add<void(CloseAction&)>("FormClose", *this, &TMainForm::FormClose);
+    h.add<ButtonEvent>("imageMouseDown", controller_, &Controller::imageMouseDown);
+    h.add<MoveEvent>("imageMouseMove", *this, &TMainForm::imageMouseMove);
+    h.add<ButtonEvent>("imageMouseUp", controller_, &Controller::imageMouseUp);
     return h;
 }
 
-void TMainForm::StartStopButtonClick() {
-    // The click's own time, not now: a click the system held back while a call was
-    // outstanding arrives late.
-    controller_.StartStopButtonClick(static_cast<std::uint32_t>(GetMessageTime()));
-}
-
 LRESULT TMainForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_DISPLAYCHANGE && connected_) controller_.DisplayChanged();
+    if (msg == WM_DISPLAYCHANGE) controller_.DisplayChanged();
     return TForm::onMessage(msg, wp, lp);
-}
-
-void TMainForm::StopBtnClick() {
-    controller_.StopBtnClick();
-}
-void TMainForm::QuitBtnClick() {
-    close();
-}
-void TMainForm::StartTimerTimer() {
-    controller_.StartTimerTimer();
-}
-void TMainForm::LoopTimerTimer() {
-    controller_.LoopTimerTimer();
 }
 
 void TMainForm::FormClose(CloseAction& action) {
@@ -139,17 +104,11 @@ void TMainForm::leaveWhileACallIsOutstanding() {
     exitDeadline_.arm(kGraceMs);
 }
 
-void TMainForm::imageMouseDown(MouseButton, unsigned, int x, int y) {
-    controller_.imageMouseDown(x, y);
-}
-void TMainForm::imageMouseMove(unsigned, int x, int y) {
+void TMainForm::imageMouseMove(std::int32_t x, std::int32_t y) {
     // A drag step makes six calls: the watch is set once for the step, not once for each call.
     const CloseGestureWatch::Scope watched(controller_.state().Dragging ? closeWatch_.get()
                                                                         : nullptr);
     controller_.imageMouseMove(x, y);
-}
-void TMainForm::imageMouseUp(MouseButton, unsigned, int x, int y) {
-    controller_.imageMouseUp(x, y);
 }
 
 std::string TMainForm::shiftText() {

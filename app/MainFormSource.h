@@ -1,6 +1,8 @@
 // The main window. Its controls and timers come from the form resource TMAINFORM, which names
-// the handlers below; what the handlers do is the viewer controller's. The window is the
-// controller's view and timer ports: the shift box, the preview, its own size and the timers.
+// their handlers: the viewer controller's own, bound straight to it, and the few the window
+// adds to them (the click's time, the close that waits for a call, the watch over a drag
+// step). The window is the controller's view and timer ports: the shift box, the preview, its
+// own size and the timers.
 #pragma once
 
 #include <memory>
@@ -22,23 +24,31 @@
 
 namespace ocutwin {
 
-class TMainForm : public TForm, private ViewPort, private TimerPort {
+// What the main window's handlers reach: the viewer controller and the ports it drives. A base
+// declared before TForm is made before the form's controls and timers and goes after them, so
+// no handler they hold outlives what it calls. TForm clears those handlers before its controls
+// go, so nothing reaches the window's own ports (ViewPort, TimerPort) once they are gone.
+class MainFormParts {
+  protected:
+    MainFormParts(ViewPort& view, TimerPort& timers);
+    ~MainFormParts();
+    MainFormParts(const MainFormParts&) = delete;
+    MainFormParts& operator=(const MainFormParts&) = delete;
+
+    Win32ScreenPort screen_;
+    ExitDeadline exitDeadline_;
+    std::unique_ptr<CloseGestureWatch> closeWatch_;  // outlives the link that uses it
+    ChartLinkAdapter link_;
+    // Holds ViewerState; destroyed first, releasing the automation references.
+    ViewerController controller_;
+};
+
+class TMainForm : private MainFormParts, public TForm, private ViewPort, private TimerPort {
   public:
     // Builds the window from its resource (EResNotFound when it is missing), owned by `owner`
     // (the application window), then sets it to 330 x 90 at 96 pixels per inch, scaled to the
     // window's density.
     explicit TMainForm(HWND owner);
-    ~TMainForm() override;
-
-    void StartStopButtonClick();
-    void StopBtnClick();
-    void QuitBtnClick();
-    void StartTimerTimer();
-    void LoopTimerTimer();
-    void FormClose(CloseAction& action);
-    void imageMouseDown(MouseButton button, unsigned shiftState, int x, int y);
-    void imageMouseMove(unsigned shiftState, int x, int y);
-    void imageMouseUp(MouseButton button, unsigned shiftState, int x, int y);
 
     const ViewerController& controller() const { return controller_; }
 
@@ -50,7 +60,8 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
     FormHandlers handlers();
     template <typename Control>
     Control* component(const std::string& name) const;
-    void disconnect();
+    void FormClose(CloseAction& action);
+    void imageMouseMove(std::int32_t x, std::int32_t y);
     void leaveWhileACallIsOutstanding();
 
     // ViewPort
@@ -79,14 +90,6 @@ class TMainForm : public TForm, private ViewPort, private TimerPort {
     TImage* image = nullptr;
     TTimer* LoopTimer = nullptr;
     TTimer* StartTimer = nullptr;
-
-    bool connected_ = true;  // false from the start of destruction
-    Win32ScreenPort screen_;
-    ExitDeadline exitDeadline_;
-    std::unique_ptr<CloseGestureWatch> closeWatch_;  // outlives the link that uses it
-    ChartLinkAdapter link_;
-    // Holds ViewerState; destroyed first, releasing the automation references.
-    ViewerController controller_;
 };
 
 }  // namespace ocutwin

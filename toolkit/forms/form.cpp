@@ -37,6 +37,7 @@ POINT centredPosition(int screenWidth, int screenHeight, int width, int height) 
 TForm::TForm(std::string name, HWND owner) : name_(std::move(name)), owner_(owner) {}
 
 TForm::~TForm() {
+    for (const auto& unbind : unbindEvents_) unbind();
     // Children before parents: the last made is the deepest.
     timers_.clear();
     while (!controls_.empty()) controls_.pop_back();

@@ -79,6 +79,18 @@ class TForm : public WindowBase {
     }
     TTimer& addTimer(std::string name);
 
+    // Sets an event of the form, of one of its controls or of one of its timers to a handler,
+    // which the form clears again as it goes, before any control or timer does: a handler may
+    // reach into the derived form, whose part is gone by then, and destroying a window still
+    // sends it messages (a lost capture ends a drag). What a handler reaches beyond the derived
+    // form must outlive the controls: a base of the derived form declared before TForm does.
+    // The loader wires every event the form text names this way.
+    template <typename Signature>
+    void bindEvent(std::function<Signature>& event, std::function<Signature> handler) {
+        event = std::move(handler);
+        unbindEvents_.push_back([&event] { event = nullptr; });
+    }
+
     TControl* findControl(const std::string& name) const;
     TTimer* findTimer(const std::string& name) const;
 
@@ -113,6 +125,7 @@ class TForm : public WindowBase {
     HWND owner_;
     std::vector<std::unique_ptr<TControl>> controls_;
     std::vector<std::unique_ptr<TTimer>> timers_;
+    std::vector<std::function<void()>> unbindEvents_;
     GdiObject<HFONT> font_;
     FontSpec designFont_;
     int designFontDpi_ = 0;  // 0: no design font, setFont alone decides

@@ -55,9 +55,9 @@ class FormProps {
         return p ? p->line : object_.line;
     }
 
-    // Wires an event property to the handler it names.
+    // Wires an event property of the form or one of its parts to the handler it names.
     template <typename Signature>
-    void event(std::string_view name, const FormHandlers& handlers,
+    void event(std::string_view name, TForm& form, const FormHandlers& handlers,
                std::function<Signature>& target) {
         const std::string handler = identifier(name);
         if (handler.empty()) return;
@@ -69,7 +69,7 @@ class FormProps {
                                                  std::string(name) + " of " + object_.name);
         }
         if (!found) throw EFormTextError(line(name), "no handler named " + handler);
-        target = *found;
+        form.bindEvent(target, *found);
     }
 
     void finish() const {

@@ -56,7 +56,7 @@ Align alignOf(FormProps& p, Align fallback) {
 TControl& loadButtonLike(TButton& button, FormProps& p, FormLoadContext& c) {
     applyCommon(button, p, c);
     button.setCaption(p.string("Caption", button.name()));
-    p.event("OnClick", c.handlers, button.onClick);
+    p.event("OnClick", c.form, c.handlers, button.onClick);
     return button;
 }
 
@@ -84,9 +84,9 @@ TControl& loadScrollBox(FormProps& p, TControl*, HWND parent, FormLoadContext& c
 TControl& loadImage(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
     auto& image = c.form.addControl<TImage>(createArgs(p, parent, c));
     applyCommon(image, p, c);
-    p.event("OnMouseDown", c.handlers, image.onMouseDown);
-    p.event("OnMouseMove", c.handlers, image.onMouseMove);
-    p.event("OnMouseUp", c.handlers, image.onMouseUp);
+    p.event("OnMouseDown", c.form, c.handlers, image.onMouseDown);
+    p.event("OnMouseMove", c.form, c.handlers, image.onMouseMove);
+    p.event("OnMouseUp", c.form, c.handlers, image.onMouseUp);
     return image;
 }
 
@@ -96,7 +96,7 @@ void loadTimer(const FormObject& object, FormLoadContext& c) {
     const int interval = p.integer("Interval", 1000);
     if (interval < 0) throw EFormTextError(p.line("Interval"), "negative Interval");
     timer.setInterval(static_cast<unsigned>(interval));
-    p.event("OnTimer", c.handlers, timer.onTimer);
+    p.event("OnTimer", c.form, c.handlers, timer.onTimer);
     timer.setEnabled(p.boolean("Enabled", true));
     p.finish();
 }
@@ -201,7 +201,7 @@ void loadFormText(TForm& form, std::string_view text, const FormHandlers& handle
     else
         throw EFormTextError(p.line("Position"), "unknown position " + position);
     p.boolean("OldCreateOrder", false);  // no bearing on how this toolkit creates forms
-    p.event("OnClose", handlers, form.onClose);
+    p.event("OnClose", form, handlers, form.onClose);
     p.finish();
 
     FormLoadContext context{form, handlers, kinds,

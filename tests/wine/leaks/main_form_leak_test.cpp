@@ -28,6 +28,15 @@ constexpr int kRelinkEvery = 10;
 constexpr int kSizes[][2] = {{640, 400}, {161, 91}, {1, 300}, {300, 1}, {200, 2100}};
 constexpr int kSizeCount = sizeof kSizes / sizeof kSizes[0];
 
+// What a click on the form's button or a tick of its timer runs: the handler the form resource
+// wired to it.
+void click(TMainForm& form, const char* button) {
+    dynamic_cast<TButton&>(*form.findControl(button)).onClick();
+}
+void tick(TMainForm& form, const char* timer) {
+    form.findTimer(timer)->onTimer();
+}
+
 class MainFormLeakTest : public ::testing::Test {
   protected:
     void pump() {
@@ -48,8 +57,8 @@ class MainFormLeakTest : public ::testing::Test {
         target.placeInFront(width, height);
         pump();
         ASSERT_EQ(GetForegroundWindow(), target.handle());
-        form.StartTimerTimer();
-        form.StopBtnClick();
+        tick(form, "StartTimer");
+        click(form, "StopBtn");
         const ViewerState& state = form.controller().state();
         ASSERT_EQ(state.Setup.ForegroundWnd, reinterpret_cast<WindowHandle>(target.handle()));
         RECT r{};
@@ -60,7 +69,7 @@ class MainFormLeakTest : public ::testing::Test {
     }
 
     void ticks(TMainForm& form, int count) {
-        for (int i = 0; i < count; ++i) form.LoopTimerTimer();
+        for (int i = 0; i < count; ++i) tick(form, "LoopTimer");
         pump();
     }
 
@@ -82,7 +91,7 @@ TEST_F(MainFormLeakTest, SetUpsAndTicksLeaveEveryCountAtItsBaseline) {
     // fonts, the channel to the stand-in.
     {
         auto warm = shownForm();
-        warm->StartStopButtonClick();
+        click(*warm, "StartStopButton");
         ASSERT_NO_FATAL_FAILURE(setUp(*warm, 640, 400));
         ticks(*warm, 3);
         closeAndDestroy(warm);
@@ -91,7 +100,7 @@ TEST_F(MainFormLeakTest, SetUpsAndTicksLeaveEveryCountAtItsBaseline) {
     const ResourceCounts idle = resourceCountsNow();
 
     auto form = shownForm();
-    form->StartStopButtonClick();
+    click(*form, "StartStopButton");
     ASSERT_NO_FATAL_FAILURE(setUp(*form, kSizes[0][0], kSizes[0][1]));
     ticks(*form, kTicksPerSetUp);
     const int linkedObjects = standin.liveObjects();
@@ -102,7 +111,7 @@ TEST_F(MainFormLeakTest, SetUpsAndTicksLeaveEveryCountAtItsBaseline) {
 
     int ticked = kTicksPerSetUp;
     for (int cycle = 1; cycle <= kSetUps; ++cycle) {
-        if (cycle % kRelinkEvery == 0) form->StartStopButtonClick();
+        if (cycle % kRelinkEvery == 0) click(*form, "StartStopButton");
         const int* size = kSizes[cycle % kSizeCount];
         ASSERT_NO_FATAL_FAILURE(setUp(*form, size[0], size[1])) << "set-up " << cycle;
         ticks(*form, kTicksPerSetUp);

@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace ocutwin {
 namespace {
@@ -153,6 +157,103 @@ TEST_F(LoadedForm, EventsReachTheHandlersTheTextNames) {
     form.close();
     EXPECT_EQ(calls["FormClose"], 1);
     EXPECT_FALSE(IsWindowVisible(form.handle()));
+}
+
+// Handlers that are member functions of the object handling the events, each taking what it
+// needs of its event: from the end of the event's arguments.
+struct Picture {
+    void down(int x, int y) { seen.push_back({"down", 0, x, y}); }
+    void move(unsigned shift, int x, int y) { seen.push_back({"move", shift, x, y}); }
+    void up(MouseButton button, unsigned shift, int x, int y) {
+        seen.push_back({button == MouseButton::Left ? "left up" : "other up", shift, x, y});
+    }
+    void click() { seen.push_back({"click", 0, 0, 0}); }
+    void closing(CloseAction& action) {
+        seen.push_back({"close", 0, 0, 0});
+        action = CloseAction::None;
+    }
+    struct Seen {
+        std::string what;
+        unsigned shift;
+        int x, y;
+        bool operator==(const Seen& o) const {
+            return what == o.what && shift == o.shift && x == o.x && y == o.y;
+        }
+    };
+    std::vector<Seen> seen;
+};
+
+std::ostream& operator<<(std::ostream& out, const Picture::Seen& s) {
+    return out << s.what << " " << s.shift << " (" << s.x << ", " << s.y << ")";
+}
+
+FormHandlers memberHandlers(Picture& picture) {
+    using Notify = void();
+    using ButtonEvent = void(MouseButton, unsigned, int, int);
+    FormHandlers h;
+    h.add<Notify>("FirstClick", picture, &Picture::click);
+    h.add<Notify>("LaterClick", picture, &Picture::click);
+    h.add<Notify>("SlowTimer", picture, &Picture::click);
+    h.add<Notify>("FastTimer", [] {});
+    h.add<void(CloseAction&)>("FormClose", picture, &Picture::closing);
+    h.add<ButtonEvent>("PictureDown", picture, &Picture::down);
+    h.add<void(unsigned, int, int)>("PictureMove", picture, &Picture::move);
+    h.add<ButtonEvent>("PictureUp", picture, &Picture::up);
+    return h;
+}
+
+TEST_F(LoadedForm, MemberHandlersTakeTheLastArgumentsOfTheirEvent) {
+    Picture picture;
+    loadForm(form, L"TTESTFORM", memberHandlers(picture), dockFormKinds());
+    form.show();
+    const HWND image = get<TImage>("Picture").handle();
+    SendMessageW(image, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 7));
+    SendMessageW(image, WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, MAKELPARAM(9, 11));
+    SendMessageW(image, WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(13, 17));
+    SendMessageW(get<TBitBtn>("Later").handle(), BM_CLICK, 0, 0);
+    form.close();
+    using shift_state::Ctrl;
+    using shift_state::Left;
+    using shift_state::Shift;
+    const std::vector<Picture::Seen> expected{{"down", 0, 5, 7},
+                                              {"move", Left | Shift, 9, 11},
+                                              {"left up", Ctrl, 13, 17},
+                                              {"click", 0, 0, 0},
+                                              {"close", 0, 0, 0}};
+    EXPECT_EQ(picture.seen, expected);
+    EXPECT_TRUE(IsWindowVisible(form.handle())) << "the handler's answer refused the close";
+}
+
+// Destroying a window still sends it messages (a lost capture ends a drag), and a handler may
+// reach what the derived form held, gone by then: the form lets go of every handler before its
+// first control or timer goes. Seen here through the handler of the control made first, which
+// goes last: when its last copy goes, the control made last must still be there.
+TEST_F(LoadedForm, EveryHandlerIsReleasedBeforeAnyControlGoes) {
+    class ReleaseProbe {
+      public:
+        ReleaseProbe(const HWND& lastMade, bool& wasThere)
+            : lastMade_(lastMade), wasThere_(wasThere) {}
+        ~ReleaseProbe() { wasThere_ = IsWindow(lastMade_) != FALSE; }
+        ReleaseProbe(const ReleaseProbe&) = delete;
+        ReleaseProbe& operator=(const ReleaseProbe&) = delete;
+
+      private:
+        const HWND& lastMade_;
+        bool& wasThere_;
+    };
+    HWND lastMade = nullptr;
+    bool lastMadeWasThere = false;
+    Picture picture;
+    auto doomed = std::make_unique<TForm>("Doomed", app.handle());
+    {
+        FormHandlers h = memberHandlers(picture);
+        h.add<void()>("FirstClick",
+                      [probe = std::make_shared<ReleaseProbe>(lastMade, lastMadeWasThere)] {});
+        loadForm(*doomed, L"TTESTFORM", h, dockFormKinds());
+    }
+    lastMade = doomed->findControl("Picture")->handle();  // the text's last control
+    doomed.reset();
+    EXPECT_TRUE(lastMadeWasThere);
 }
 
 TEST_F(LoadedForm, PositionsAndSizesFollowTheMeasuredTextHeight) {
