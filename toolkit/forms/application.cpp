@@ -246,11 +246,6 @@ void Application::minimize() {
 }
 
 void Application::processMessage(MSG& msg) {
-    for (std::size_t i = 0; i < hooks_.size(); ++i) {
-        // A copy: a hook may remove itself.
-        const MessageHook hook = hooks_[i].second;
-        if (guardCallback<bool>(false, [&] { return hook(msg); })) return;
-    }
     if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.hwnd) {
         // Tab, arrows and the like among the controls of whatever top-level window of ours
         // holds the focus: the main form or a floating tool window.
@@ -259,18 +254,6 @@ void Application::processMessage(MSG& msg) {
     }
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
-}
-
-int Application::addMessageHook(MessageHook hook) {
-    const int id = nextHookId_++;
-    hooks_.emplace_back(id, std::move(hook));
-    return id;
-}
-
-void Application::removeMessageHook(int id) {
-    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(),
-                                [id](const auto& entry) { return entry.first == id; }),
-                 hooks_.end());
 }
 
 void Application::showException(std::exception_ptr error) noexcept {

@@ -15,10 +15,8 @@
 #include "window_base.h"
 
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace ocutwin {
 
@@ -65,14 +63,8 @@ class Application {
     // until the main form closes.
     void run();
 
-    // One message through the hooks, the dialog keys and dispatch.
+    // One message through the dialog keys and dispatch.
     void processMessage(MSG& msg);
-
-    // Hooks that see each message before it is dispatched (a tool window's drag keys); true
-    // when the hook consumed it. The returned id removes the hook.
-    using MessageHook = std::function<bool(MSG&)>;
-    int addMessageHook(MessageHook hook);
-    void removeMessageHook(int id);
 
     // The error box: the message of an Exception, an empty one for anything else.
     void showException(std::exception_ptr error) noexcept;
@@ -93,8 +85,6 @@ class Application {
     BusyCallRetry busyRetry_;
     std::wstring title_;
     std::unique_ptr<Window> window_;
-    std::vector<std::pair<int, MessageHook>> hooks_;
-    int nextHookId_ = 1;
     std::unique_ptr<TForm> mainForm_;  // destroyed before the window and COM
     CallbackErrorHandler previousErrorHandler_;
 };

@@ -209,30 +209,5 @@ TEST_F(ApplicationTest, AnErrorInAClickHandlerIsShownAndTheProgramCarriesOn) {
     EXPECT_EQ(watcher.boxes()[1].owner, app.handle());
 }
 
-TEST_F(ApplicationTest, MessageHooksSeeMessagesFirstAndCanSwallowThem) {
-    TForm form("Main");
-    form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
-    auto& button = form.addControl<TButton>(CreateArgs{"B", form.handle()});
-    button.setBounds(0, 0, 80, 30);
-    int clicks = 0;
-    button.onClick = [&] { ++clicks; };
-    int seen = 0;
-    const int id = app.addMessageHook([&](MSG& msg) {
-        if (msg.hwnd != button.handle() || msg.message != BM_CLICK) return false;
-        ++seen;
-        return seen == 1;  // swallow the first only
-    });
-    PostMessageW(button.handle(), BM_CLICK, 0, 0);
-    PostMessageW(button.handle(), BM_CLICK, 0, 0);
-    testing::pumpUntil([&] { return seen == 2; }, 2000);
-    EXPECT_EQ(seen, 2);
-    EXPECT_EQ(clicks, 1);
-    app.removeMessageHook(id);
-    PostMessageW(button.handle(), BM_CLICK, 0, 0);
-    testing::pumpUntil([&] { return clicks == 2; }, 2000);
-    EXPECT_EQ(seen, 2);
-    EXPECT_EQ(clicks, 2);
-}
-
 }  // namespace
 }  // namespace ocutwin
