@@ -30,6 +30,14 @@ WPARAM keysDown() {
         if (GetKeyState(k.key) < 0) down |= k.flag;
     return down;
 }
+
+HWND createWindow(DWORD exStyle, const wchar_t* className, const std::wstring& text, DWORD style,
+                  int x, int y, int width, int height, HWND parent, HMENU id, void* self) {
+    const HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, x, y, width, height,
+                                      parent, id, moduleInstance(), self);
+    if (!hwnd) throw Exception("CreateWindowEx failed");
+    return hwnd;
+}
 }  // namespace
 
 unsigned shiftStateOf(WPARAM keys, bool doubleClick) {
@@ -109,18 +117,15 @@ void WindowBase::registerClass(const wchar_t* className, UINT style, HBRUSH back
 void WindowBase::create(const wchar_t* className, const std::wstring& text, DWORD style,
                         DWORD exStyle, int x, int y, int width, int height, HWND parent,
                         HMENU idOrMenu) {
-    HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, x, y, width, height,
-                                parent, idOrMenu, moduleInstance(), this);
-    if (!hwnd) throw Exception("CreateWindowEx failed");
-    hwnd_ = hwnd;
+    hwnd_ =
+        createWindow(exStyle, className, text, style, x, y, width, height, parent, idOrMenu, this);
 }
 
 void WindowBase::createSystem(const wchar_t* className, const std::wstring& text, DWORD style,
                               DWORD exStyle, int x, int y, int width, int height, HWND parent,
                               HMENU id) {
-    HWND hwnd = CreateWindowExW(exStyle, className, text.c_str(), style, x, y, width, height,
-                                parent, id, moduleInstance(), nullptr);
-    if (!hwnd) throw Exception("CreateWindowEx failed");
+    const HWND hwnd =
+        createWindow(exStyle, className, text, style, x, y, width, height, parent, id, nullptr);
     hwnd_ = hwnd;
     SetPropW(hwnd, kSelfProp, this);
     systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
