@@ -12,36 +12,15 @@
 
 namespace ocutwin {
 
+struct ReleaseWindowDc {
+    void operator()(HWND window, HDC dc) const noexcept { ReleaseDC(window, dc); }
+};
+
 // GetDC of a window; ReleaseDC with the same window.
-class WindowDc {
+class WindowDc : public BoundOwner<HWND, HDC, ReleaseWindowDc> {
   public:
     WindowDc() = default;
-    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
-    WindowDc(WindowDc&& other) noexcept
-        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
-    WindowDc& operator=(WindowDc&& other) noexcept {
-        if (this != &other) {
-            reset();
-            window_ = std::exchange(other.window_, nullptr);
-            dc_ = std::exchange(other.dc_, nullptr);
-        }
-        return *this;
-    }
-    WindowDc(const WindowDc&) = delete;
-    WindowDc& operator=(const WindowDc&) = delete;
-    ~WindowDc() { reset(); }
-
-    HDC get() const { return dc_; }
-    explicit operator bool() const { return dc_ != nullptr; }
-    void reset() {
-        if (dc_) ReleaseDC(window_, dc_);
-        dc_ = nullptr;
-        window_ = nullptr;
-    }
-
-  private:
-    HWND window_ = nullptr;
-    HDC dc_ = nullptr;
+    explicit WindowDc(HWND window) : BoundOwner(window, GetDC(window)) {}
 };
 
 struct DeleteMemoryDc {
@@ -72,43 +51,21 @@ using BrushHandle = GdiObject<HBRUSH>;
 using PenHandle = GdiObject<HPEN>;
 using FontHandle = GdiObject<HFONT>;
 
+struct SelectBack {
+    void operator()(HDC dc, HGDIOBJ previous) const noexcept { SelectObject(dc, previous); }
+};
+
 // SelectObject into a DC; the previous object is selected back on destruction. Destroy the
-// selection before the object it selected.
-class Selection {
+// selection before the object it selected. False when SelectObject failed.
+class Selection : public BoundOwner<HDC, HGDIOBJ, SelectBack> {
   public:
     Selection() = default;
-    Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {
-        if (!previous_ || previous_ == HGDI_ERROR) {
-            dc_ = nullptr;
-            previous_ = nullptr;
-        }
-    }
-    Selection(Selection&& other) noexcept
-        : dc_(std::exchange(other.dc_, nullptr)),
-          previous_(std::exchange(other.previous_, nullptr)) {}
-    Selection& operator=(Selection&& other) noexcept {
-        if (this != &other) {
-            reset();
-            dc_ = std::exchange(other.dc_, nullptr);
-            previous_ = std::exchange(other.previous_, nullptr);
-        }
-        return *this;
-    }
-    Selection(const Selection&) = delete;
-    Selection& operator=(const Selection&) = delete;
-    ~Selection() { reset(); }
-
-    // False when SelectObject failed.
-    explicit operator bool() const { return dc_ != nullptr; }
-    void reset() {
-        if (dc_) SelectObject(dc_, previous_);
-        dc_ = nullptr;
-        previous_ = nullptr;
-    }
+    Selection(HDC dc, HGDIOBJ object) : BoundOwner(dc, selected(SelectObject(dc, object))) {}
 
   private:
-    HDC dc_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
+    static HGDIOBJ selected(HGDIOBJ previous) {
+        return previous == HGDI_ERROR ? nullptr : previous;
+    }
 };
 
 // SaveDC; RestoreDC to that state on destruction.

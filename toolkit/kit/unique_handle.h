@@ -37,6 +37,41 @@ class UniqueOwner {
     Handle handle_ = nullptr;
 };
 
+// A handle that goes back through the value it came from: a window's DC to that window
+// (ReleaseDC), a DC's previous object into that DC (SelectObject). Release{}(context, handle).
+template <typename Context, typename Handle, typename Release>
+class BoundOwner {
+  public:
+    BoundOwner() = default;
+    BoundOwner(Context context, Handle handle) noexcept
+        : context_(handle ? context : Context{}), handle_(handle) {}
+    BoundOwner(BoundOwner&& other) noexcept
+        : context_(std::exchange(other.context_, Context{})),
+          handle_(std::exchange(other.handle_, nullptr)) {}
+    BoundOwner& operator=(BoundOwner&& other) noexcept {
+        if (this != &other) {
+            reset();
+            context_ = std::exchange(other.context_, Context{});
+            handle_ = std::exchange(other.handle_, nullptr);
+        }
+        return *this;
+    }
+    BoundOwner(const BoundOwner&) = delete;
+    BoundOwner& operator=(const BoundOwner&) = delete;
+    ~BoundOwner() { reset(); }
+
+    Handle get() const noexcept { return handle_; }
+    explicit operator bool() const noexcept { return handle_ != nullptr; }
+    void reset() noexcept {
+        if (handle_) Release{}(context_, std::exchange(handle_, nullptr));
+        context_ = Context{};
+    }
+
+  private:
+    Context context_{};
+    Handle handle_ = nullptr;
+};
+
 struct CloseKernelHandle {
     void operator()(HANDLE h) const noexcept { CloseHandle(h); }
 };
