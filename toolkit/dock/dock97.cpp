@@ -14,10 +14,13 @@ int clientWidthOf(HWND window) {
 }
 }  // namespace
 
-TDock97::TDock97(std::string name, HWND parent) : TControl(std::move(name)) {
+TDock97::TDock97(const CreateArgs& args) : TControl(args.name) {
     registerClass(kClass, CS_DBLCLKS, GetSysColorBrush(COLOR_BTNFACE));
-    create(kClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-           WS_EX_CONTROLPARENT, 0, 0, clientWidthOf(parent), 0, parent);
+    CreateArgs placed = args;
+    if (placed.width == 0) placed.width = clientWidthOf(args.parent);
+    placed.height = 0;
+    createControl(kClass, placed, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                  WS_EX_CONTROLPARENT);
     setAlign(Align::Top);
 }
 

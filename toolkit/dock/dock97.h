@@ -32,8 +32,9 @@ class DockedTool {
 
 class TDock97 : public TControl {
   public:
-    // A visible child of parent at (0, 0), as wide as parent's client area, 0 high.
-    TDock97(std::string name, HWND parent);
+    // A visible child of the parent at the given place, as wide as the parent's client area
+    // unless a width is given, and as high as its rows need (0 while it has none).
+    explicit TDock97(const CreateArgs& args);
     ~TDock97() override;
 
     bool allowDrag() const { return allowDrag_; }

@@ -9,12 +9,12 @@ namespace ocutwin {
 namespace {
 
 TControl& loadDock(FormProps& p, TControl*, HWND parent, FormLoadContext& c) {
-    auto& dock = c.form.addControl<TDock97>(p.object().name, parent);
     const std::string position = p.identifier("Position", "dpTop");
     if (position != "dpTop")
         throw EFormTextError(p.line("Position"), "unsupported dock position " + position);
-    const CreateArgs args = createArgs(p, parent, c);
-    dock.setBounds(args.left, args.top, p.has("Width") ? args.width : dock.width(), args.height);
+    CreateArgs args = createArgs(p, parent, c);
+    if (!p.has("Width")) args.width = 0;  // then as wide as the form
+    auto& dock = c.form.addControl<TDock97>(args);
     applyCommon(dock, p, c, Align::Top);
     dock.setAllowDrag(p.boolean("AllowDrag", true));
     return dock;
