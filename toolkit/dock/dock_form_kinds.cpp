@@ -27,9 +27,11 @@ TControl& loadToolWindow(FormProps& p, TControl* parentControl, HWND, FormLoadCo
     // Its place is the dock's business: Left and Top only say where it was designed.
     p.integer("Left", 0);
     p.integer("Top", 0);
-    auto& tool = c.form.addControl<TToolWindow97>(
-        *dock, p.object().name, utf8ToWide(p.string("Caption", p.object().name)),
-        s(p.integer("ClientWidth", 100)), s(p.integer("ClientHeight", 24)));
+    CreateArgs args{p.object().name, dock->handle()};
+    args.width = s(p.integer("ClientWidth", 100));
+    args.height = s(p.integer("ClientHeight", 24));
+    auto& tool = c.form.addControl<TToolWindow97>(*dock, args,
+                                                  utf8ToWide(p.string("Caption", p.object().name)));
     tool.setDockPos(s(p.integer("DockPos", 0)));
     tool.setTabOrder(p.integer("TabOrder", 0));
     SetWindowLongPtrW(tool.handle(), GWLP_ID, c.nextId++);

@@ -119,19 +119,18 @@ class TToolWindow97::ClientWindow : public WindowBase {
     TToolWindow97& owner_;
 };
 
-TToolWindow97::TToolWindow97(TDock97& dock, std::string name, std::wstring caption, int clientWidth,
-                             int clientHeight)
-    : TControl(std::move(name)),
+TToolWindow97::TToolWindow97(TDock97& dock, const CreateArgs& args, std::wstring caption)
+    : TControl(args.name),
       dock_(&dock),
       caption_(std::move(caption)),
-      clientSize_{clientWidth, clientHeight},
-      floatingClient_{clientWidth, clientHeight} {
+      clientSize_{args.width, args.height},
+      floatingClient_{args.width, args.height} {
     registerClass(kClass, CS_DBLCLKS);
     const SIZE outer = dockedSize();
     create(kClass, caption_, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
            WS_EX_CONTROLPARENT, 0, 0, outer.cx, outer.cy, dock.handle());
-    client_ = std::make_unique<ClientWindow>(*this, handle(), kClientLeft, kClientTop, clientWidth,
-                                             clientHeight);
+    client_ = std::make_unique<ClientWindow>(*this, handle(), kClientLeft, kClientTop, args.width,
+                                             args.height);
     filterRegistration_.emplace(static_cast<ToolWindowFilter&>(*this));
     dock.attach(static_cast<DockedTool&>(*this));
 }

@@ -29,9 +29,9 @@ class TToolWindow97 : public TControl,
                       private FloatingToolFrame::Host,
                       private ToolWindowFilter {
   public:
-    // Docked on dock at DockPos 0, shown. The client size is in pixels.
-    TToolWindow97(TDock97& dock, std::string name, std::wstring caption, int clientWidth,
-                  int clientHeight);
+    // Docked on dock at DockPos 0, shown. Its place is the dock's business: of the args it
+    // takes the name, and the width and height of its client area in pixels.
+    TToolWindow97(TDock97& dock, const CreateArgs& args, std::wstring caption);
     ~TToolWindow97() override;
 
     // The parent for the tool window's controls.

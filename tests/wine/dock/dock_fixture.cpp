@@ -53,7 +53,7 @@ LRESULT TestControl::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
 DockScene::DockScene(int formWidth, int formHeight)
     : form(formWidth, formHeight),
       dock(CreateArgs{"Dock971", form.handle()}),
-      tool(dock, "ToolWindow971", L"ToolWindow971", 572, 32),
+      tool(dock, CreateArgs{"ToolWindow971", dock.handle(), 0, 0, 572, 32}, L"ToolWindow971"),
       button(L"BUTTON", L"Start", BS_PUSHBUTTON, tool.clientHandle(), 0, 0, 89, 32),
       edit(L"EDIT", L"30", WS_BORDER | ES_AUTOHSCROLL, tool.clientHandle(), 272, 3, 49, 20),
       mainEdit(L"EDIT", L"", WS_BORDER, form.handle(), 0, 0, 200, 20) {

@@ -167,7 +167,9 @@ TEST_F(DockedLayout, HidingTheOnlyToolWindowShrinksTheDockAndAsksForALayout) {
 
 TEST_F(DockedLayout, DockPosPlacesAlongTheDockAndToolWindowsDoNotOverlap) {
     DockScene scene(1400, 200);
-    TToolWindow97 second(scene.dock, "ToolWindow972", L"ToolWindow972", 100, 40);
+    TToolWindow97 second(scene.dock,
+                         CreateArgs{"ToolWindow972", scene.dock.handle(), 0, 0, 100, 40},
+                         L"ToolWindow972");
     EXPECT_EQ(second.left(), 585) << "both at DockPos 0: the later one after the first";
     EXPECT_EQ(scene.dock.height(), 44) << "the tallest docked tool window";
     scene.tool.setDockPos(300);
