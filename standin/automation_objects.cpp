@@ -12,11 +12,14 @@ namespace standin {
 
 namespace {
 
-constexpr DISPID kActiveSheet = 101;
-constexpr DISPID kChartObjects = 201;
-constexpr DISPID kChart = 301;
-constexpr DISPID kRotation = 401;
-constexpr DISPID kElevation = 402;
+// The members' dispatch ids, a hundred for each object along the path.
+enum MemberId : DISPID {
+    kActiveSheet = 101,
+    kChartObjects = 201,
+    kChart = 301,
+    kRotation = 401,
+    kElevation = 402,
+};
 
 HRESULT getActiveSheet(const Call& call);
 HRESULT getChartObjects(const Call& call);
