@@ -204,35 +204,37 @@ void WindowBase::passOn() {
 }
 
 LRESULT WindowBase::routeMouse(UINT msg, WPARAM wp, LPARAM lp) {
+    enum class Kind { Down, DoubleClick, Up };
+    static constexpr struct {
+        UINT msg;
+        MouseButton button;
+        Kind kind;
+    } buttons[] = {
+        {WM_LBUTTONDOWN, MouseButton::Left, Kind::Down},
+        {WM_LBUTTONDBLCLK, MouseButton::Left, Kind::DoubleClick},
+        {WM_LBUTTONUP, MouseButton::Left, Kind::Up},
+        {WM_RBUTTONDOWN, MouseButton::Right, Kind::Down},
+        {WM_RBUTTONDBLCLK, MouseButton::Right, Kind::DoubleClick},
+        {WM_RBUTTONUP, MouseButton::Right, Kind::Up},
+        {WM_MBUTTONDOWN, MouseButton::Middle, Kind::Down},
+        {WM_MBUTTONDBLCLK, MouseButton::Middle, Kind::DoubleClick},
+        {WM_MBUTTONUP, MouseButton::Middle, Kind::Up},
+    };
     const POINT at = pointOf(lp);
-    switch (msg) {
-        case WM_MOUSEMOVE:
-            onMouseMotion(at, shiftStateOf(wp));
-            return 0;
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-            onMouseButtonDown(MouseButton::Left, at, shiftStateOf(wp, msg == WM_LBUTTONDBLCLK));
-            return 0;
-        case WM_RBUTTONDOWN:
-        case WM_RBUTTONDBLCLK:
-            onMouseButtonDown(MouseButton::Right, at, shiftStateOf(wp, msg == WM_RBUTTONDBLCLK));
-            return 0;
-        case WM_MBUTTONDOWN:
-        case WM_MBUTTONDBLCLK:
-            onMouseButtonDown(MouseButton::Middle, at, shiftStateOf(wp, msg == WM_MBUTTONDBLCLK));
-            return 0;
-        case WM_LBUTTONUP:
-            onMouseButtonUp(MouseButton::Left, at, shiftStateOf(wp));
-            return 0;
-        case WM_RBUTTONUP:
-            onMouseButtonUp(MouseButton::Right, at, shiftStateOf(wp));
-            return 0;
-        case WM_MBUTTONUP:
-            onMouseButtonUp(MouseButton::Middle, at, shiftStateOf(wp));
-            return 0;
-        default:
-            return defaultProc(msg, wp, lp);
+    if (msg == WM_MOUSEMOVE) {
+        onMouseMotion(at, shiftStateOf(wp));
+        return 0;
     }
+    for (const auto& b : buttons) {
+        if (b.msg != msg) continue;
+        // A double-click is a button-down with the Double bit.
+        if (b.kind == Kind::Up)
+            onMouseButtonUp(b.button, at, shiftStateOf(wp));
+        else
+            onMouseButtonDown(b.button, at, shiftStateOf(wp, b.kind == Kind::DoubleClick));
+        return 0;
+    }
+    return defaultProc(msg, wp, lp);
 }
 
 LRESULT WindowBase::route(UINT msg, WPARAM wp, LPARAM lp) {
