@@ -1,5 +1,6 @@
-// Sole owners of handles that a single call gives back (CloseHandle, DeleteDC, DeleteObject):
-// movable, not copyable, released once on reset or destruction. UniqueHandle holds a kernel
+// Sole owners of handles: movable, not copyable, released once on reset or destruction, by a
+// single call (CloseHandle, DeleteDC, DeleteObject) or through the value the handle came from
+// (ReleaseDC with its window). UniqueHandle holds a kernel
 // HANDLE (file, event, process, thread); INVALID_HANDLE_VALUE, what CreateFile returns on
 // failure, is held as no handle.
 #pragma once
@@ -9,33 +10,6 @@
 #include <utility>
 
 namespace ocutwin {
-
-template <typename Handle, typename Release>
-class UniqueOwner {
-  public:
-    UniqueOwner() = default;
-    explicit UniqueOwner(Handle handle) noexcept : handle_(handle) {}
-    UniqueOwner(UniqueOwner&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    UniqueOwner& operator=(UniqueOwner&& other) noexcept {
-        if (this != &other) {
-            reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    UniqueOwner(const UniqueOwner&) = delete;
-    UniqueOwner& operator=(const UniqueOwner&) = delete;
-    ~UniqueOwner() { reset(); }
-
-    Handle get() const noexcept { return handle_; }
-    explicit operator bool() const noexcept { return handle_ != nullptr; }
-    void reset() noexcept {
-        if (handle_) Release{}(std::exchange(handle_, nullptr));
-    }
-
-  private:
-    Handle handle_ = nullptr;
-};
 
 // A handle that goes back through the value it came from: a window's DC to that window
 // (ReleaseDC), a DC's previous object into that DC (SelectObject). Release{}(context, handle).
@@ -70,6 +44,24 @@ class BoundOwner {
   private:
     Context context_{};
     Handle handle_ = nullptr;
+};
+
+// The common case: a handle a single call gives back, with no value to go back through.
+struct NoContext {};
+template <typename Release>
+struct ReleaseAlone {
+    template <typename Handle>
+    void operator()(NoContext, Handle handle) const noexcept {
+        Release{}(handle);
+    }
+};
+
+template <typename Handle, typename Release>
+class UniqueOwner : public BoundOwner<NoContext, Handle, ReleaseAlone<Release>> {
+  public:
+    UniqueOwner() = default;
+    explicit UniqueOwner(Handle handle) noexcept
+        : BoundOwner<NoContext, Handle, ReleaseAlone<Release>>(NoContext{}, handle) {}
 };
 
 struct CloseKernelHandle {
