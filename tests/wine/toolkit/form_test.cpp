@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace ocutwin {
 namespace {
 
@@ -91,12 +93,18 @@ TEST_F(FormTest, CloseBoxAndCloseRunOnCloseThenHide) {
     EXPECT_FALSE(IsWindowVisible(form.handle()));
 }
 
-TEST(MainForm, ClosingTheMainFormEndsTheLoop) {
-    Application app;
+// A plain form made the application's main form, owned by its window as the program's is.
+TForm& installMainForm(Application& app) {
     auto owned = std::make_unique<TForm>("Main", app.handle());
     TForm& form = *owned;
     form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
     app.setMainForm(std::move(owned));
+    return form;
+}
+
+TEST(MainForm, ClosingTheMainFormEndsTheLoop) {
+    Application app;
+    TForm& form = installMainForm(app);
     int closes = 0;
     form.onClose = [&](CloseAction&) { ++closes; };
     // The close comes from inside the loop, as a click on the close box would.
@@ -118,10 +126,7 @@ TEST(MainForm, FirstShowHonoursTheStartupShowCommand) {
     const bool maximised = startup == SW_SHOWMAXIMIZED;
 
     Application app;
-    auto owned = std::make_unique<TForm>("Main", app.handle());
-    TForm& form = *owned;
-    form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
-    app.setMainForm(std::move(owned));
+    TForm& form = installMainForm(app);
     bool visible = false;
     bool iconic = true;
     bool zoomed = true;
@@ -140,10 +145,7 @@ TEST(MainForm, FirstShowHonoursTheStartupShowCommand) {
 
 TEST(MainForm, MinimisingTheMainFormMinimisesTheApplication) {
     Application app;
-    auto owned = std::make_unique<TForm>("Main", app.handle());
-    TForm& form = *owned;
-    form.createWindow(L"TShellTestForm", "main", 10, 10, 200, 100);
-    app.setMainForm(std::move(owned));
+    TForm& form = installMainForm(app);
     form.show();
     ShowWindow(app.handle(), SW_SHOWNOACTIVATE);
     SendMessageW(form.handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
