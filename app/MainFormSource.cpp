@@ -108,7 +108,9 @@ void TMainForm::imageMouseMove(std::int32_t x, std::int32_t y) {
     // A drag step makes six calls: the watch is set once for the step, not once for each call.
     const CloseGestureWatch::Scope watched(controller_.state().Dragging ? closeWatch_.get()
                                                                         : nullptr);
-    controller_.imageMouseMove(x, y);
+    // The move's own time, as for the click: one the system held back while a call was out
+    // arrives after it.
+    controller_.imageMouseMove(x, y, static_cast<std::uint32_t>(GetMessageTime()));
 }
 
 std::string TMainForm::shiftText() {

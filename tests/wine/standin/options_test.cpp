@@ -55,7 +55,9 @@ TEST(Options, EveryOptionIsRead) {
                                     L"--no-chart",
                                     L"1=EMPTY",
                                     L"--hang-in",
-                                    L"rotation"});
+                                    L"rotation",
+                                    L"--deferred-error",
+                                    L"PUT:elevation"});
     EXPECT_TRUE(o.registerProgId);
     EXPECT_EQ(o.charts, 3);
     EXPECT_EQ(o.rotations, (std::vector<int>{10, 360, 20}));  // the missing one defaults
@@ -84,6 +86,8 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.noCharts[1].chart, 1);
     EXPECT_EQ(o.noCharts[1].value, standin::NoChart::Empty);
     EXPECT_EQ(o.hangIn, L"Rotation");  // the member's own spelling
+    EXPECT_EQ(o.deferredError.member, L"Elevation");
+    EXPECT_TRUE(o.deferredError.put);
 }
 
 TEST(Options, AnglesBeyondTheChartCountAreIgnored) {
@@ -121,6 +125,9 @@ TEST(Options, BadOnesAreRefused) {
         {L"--no-chart", L"1"},
         {L"--hang-in", L"Colour"},
         {L"--hang-in"},
+        {L"--deferred-error", L"Rotation"},
+        {L"--deferred-error", L"call:Rotation"},
+        {L"--deferred-error", L"get:Colour"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(parseOptions(args), ocutwin::EConvertError)
