@@ -43,6 +43,10 @@ void ViewerController::setCloseRequest(std::function<void()> request) {
     closeRequest_ = std::move(request);
 }
 
+void ViewerController::setCallsOutListener(std::function<void(bool out)> listener) {
+    callsOutListener_ = std::move(listener);
+}
+
 void ViewerController::setErrorDisplay(std::function<void(std::exception_ptr)> display) {
     errorDisplay_ = std::move(display);
 }
@@ -138,7 +142,7 @@ void ViewerController::run(Body&& body) {
     std::vector<std::exception_ptr> errors;
     runNested(std::forward<Body>(body), errors);
     runDeferred(errors);
-    if (callsOut_.isOpen()) callsOut_.close(timers_.tickCount());
+    callsDone();
     if (errors.empty()) return;
     // One error leaves through the handler for the toolkit to show; the others, earlier
     // ones first, go to the error display when there is one.
@@ -168,6 +172,7 @@ void ViewerController::runDeferred(std::vector<std::exception_ptr>& errors) {
             // Closing makes any other deferred work moot.
             closePending_ = false;
             deferred_.clear();
+            callsDone();
             const std::function<void()> request = closeRequest_;
             if (request) {
                 try {
@@ -205,8 +210,16 @@ void ViewerController::runNow(const Deferred& work) {
     }
 }
 
+void ViewerController::callsDone() noexcept {
+    if (!callsOut_.isOpen()) return;
+    callsOut_.close(timers_.tickCount());
+    if (callsOutListener_) callsOutListener_(false);
+}
+
 void ViewerController::callBegins() noexcept {
-    if (!callsOut_.isOpen()) callsOut_.open(timers_.tickCount());
+    if (callsOut_.isOpen()) return;
+    callsOut_.open(timers_.tickCount());
+    if (callsOutListener_) callsOutListener_(true);
 }
 
 // ---- what the handlers do

@@ -63,6 +63,11 @@ class ViewerController : private ObservedLink::Observer {
     // real (which calls FormClose again). It may do so at once but must not destroy the
     // controller from inside the call.
     void setCloseRequest(std::function<void()> request);
+    // Told true when the first call of a handler goes out of the process, and false once that
+    // handler, with the work deferred behind it, is done: "a call is outstanding" (the window
+    // watches for a close meanwhile). Once each, however many calls the handler makes. It must
+    // not throw.
+    void setCallsOutListener(std::function<void(bool out)> listener);
     // When a handler and the work deferred behind it both fail, the last error leaves through
     // the handler and the earlier ones are shown here, in order. Without a display only the
     // handler's own (first) error leaves and the others are dropped.
@@ -96,6 +101,7 @@ class ViewerController : private ObservedLink::Observer {
     // when that handler is done.
     void callBegins() noexcept override;
     void callEnds() noexcept override {}
+    void callsDone() noexcept;
 
     void beginDrag(std::int32_t x, std::int32_t y);
     void endDrag();
@@ -112,6 +118,7 @@ class ViewerController : private ObservedLink::Observer {
     TimerPort& timers_;
     ObservedLink link_;
     std::function<void()> closeRequest_;
+    std::function<void(bool)> callsOutListener_;
     std::function<void(std::exception_ptr)> errorDisplay_;
     int depth_ = 0;
     bool closed_ = false;

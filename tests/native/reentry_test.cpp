@@ -433,6 +433,51 @@ TEST(ReEntry, AMoveMadeAfterASlowStepIsAStepOfItsOwn) {
     EXPECT_EQ(*rig.link.rotation[0], 26);
 }
 
+// "A call is out" from a handler's first call to the end of the handler with what was deferred
+// behind it, once each however many calls it makes; nothing for a handler without calls.
+TEST(CallsOut, OneSpanForEachHandlerThatCallsOut) {
+    fakes::ViewerRig rig;
+    std::vector<std::string> heard;  // what was heard, after how many calls
+    rig.controller.setCallsOutListener([&](bool out) {
+        heard.push_back((out ? "out@" : "in@") + std::to_string(rig.link.calls.size()));
+    });
+    rig.clickStart();
+    EXPECT_EQ(heard, (Strings{"out@0", "in@6"}));
+
+    heard.clear();
+    rig.timers.advance(3000);  // the set-up and refresh ticks call nothing
+    rig.timers.advance(300);
+    EXPECT_TRUE(heard.empty());
+
+    rig.down(100, 50);
+    rig.link.calls.clear();
+    deliverInside(rig, "get chart1.Elevation", [&] {
+        rig.clickStart();  // deferred: it links inside the same span
+        heard.push_back("inside");
+    });
+    rig.move(110, 50);
+    // The step's eight calls, then the linking's six.
+    EXPECT_EQ(heard, (Strings{"out@0", "inside", "in@14"}));
+    EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+}
+
+// A failing call ends its span too, and a refused close comes back once it has ended.
+TEST(CallsOut, AFailedHandlerEndsItsSpanBeforeTheCloseComesBack) {
+    fakes::ViewerRig rig;
+    std::vector<std::string> heard;
+    rig.controller.setCallsOutListener([&](bool out) { heard.push_back(out ? "out" : "in"); });
+    rig.controller.setCloseRequest([&] {
+        heard.push_back("close");
+        rig.close();
+    });
+    rig.link.chartObjects = 1;
+    deliverInside(rig, "get chartobject1.Chart", [&] { EXPECT_FALSE(rig.close()); });
+    rig.clickStart();
+    EXPECT_EQ(heard, (Strings{"out", "in", "close"}));
+    EXPECT_TRUE(rig.windowClosed);
+    EXPECT_EQ(rig.errors.size(), 1u);
+}
+
 // Every call into the spreadsheet takes 200 ms on the fake clock.
 void slowCalls(fakes::ViewerRig& rig) {
     rig.link.beforeCall = [&rig](const std::string&) { rig.timers.now += 200; };
