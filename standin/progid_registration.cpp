@@ -10,8 +10,6 @@ namespace standin {
 
 namespace {
 
-using ocutwin::RegistryKey;
-
 std::wstring classIdText(const CLSID& classId) {
     wchar_t text[40] = {};
     StringFromGUID2(classId, text, 40);
@@ -44,8 +42,8 @@ void setDefault(HKEY key, const std::wstring& value) {
 // instead of "restoring" a leftover.
 void removeLeftovers(HKEY root, const std::wstring& classes, const std::wstring& progId,
                      const std::wstring& clsid) {
-    if (const auto key =
-            RegistryKey::open(root, classes + L"\\" + progId + L"\\CLSID", KEY_QUERY_VALUE)) {
+    if (const auto key = ocutwin::openRegistryKey(root, classes + L"\\" + progId + L"\\CLSID",
+                                                  KEY_QUERY_VALUE)) {
         const auto named = defaultValue(key.get());
         if (named && _wcsicmp(named->c_str(), clsid.c_str()) == 0) {
             RegDeleteTreeW(root, (classes + L"\\" + progId).c_str());
@@ -59,7 +57,7 @@ void removeLeftovers(HKEY root, const std::wstring& classes, const std::wstring&
 void refuseAnotherProgramsName(HKEY root, const std::wstring& classes, const std::wstring& progId,
                                const std::wstring& clsid) {
     const auto key =
-        RegistryKey::open(root, classes + L"\\" + progId + L"\\CLSID", KEY_QUERY_VALUE);
+        ocutwin::openRegistryKey(root, classes + L"\\" + progId + L"\\CLSID", KEY_QUERY_VALUE);
     if (!key) return;
     const auto named = defaultValue(key.get());
     if (named && _wcsicmp(named->c_str(), clsid.c_str()) != 0) {
@@ -98,7 +96,7 @@ ProgIdRegistration::~ProgIdRegistration() {
             RegDeleteKeyW(it->root, it->path.c_str());
             continue;
         }
-        const auto key = RegistryKey::open(it->root, it->path, KEY_SET_VALUE);
+        const auto key = ocutwin::openRegistryKey(it->root, it->path, KEY_SET_VALUE);
         if (!key) continue;
         if (it->previousDefault) {
             setDefault(key.get(), *it->previousDefault);
@@ -111,7 +109,8 @@ ProgIdRegistration::~ProgIdRegistration() {
 bool ProgIdRegistration::write(HKEY root, const std::wstring& path,
                                const std::optional<std::wstring>& value) {
     bool created = false;
-    const auto key = RegistryKey::create(root, path, KEY_QUERY_VALUE | KEY_SET_VALUE, &created);
+    const auto key =
+        ocutwin::createRegistryKey(root, path, KEY_QUERY_VALUE | KEY_SET_VALUE, &created);
     if (!key) return false;
     // A key that was there and whose value we leave alone needs nothing at exit.
     if (created || value) {

@@ -2,13 +2,13 @@
 
 namespace ocutwin {
 
-RegistryKey RegistryKey::open(HKEY root, const std::wstring& path, REGSAM access) {
+RegistryKey openRegistryKey(HKEY root, const std::wstring& path, REGSAM access) {
     HKEY key = nullptr;
     if (RegOpenKeyExW(root, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return {};
     return RegistryKey(key);
 }
 
-RegistryKey RegistryKey::create(HKEY root, const std::wstring& path, REGSAM access, bool* created) {
+RegistryKey createRegistryKey(HKEY root, const std::wstring& path, REGSAM access, bool* created) {
     HKEY key = nullptr;
     DWORD disposition = 0;
     if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, access, nullptr, &key, &disposition) !=

@@ -23,17 +23,13 @@ struct CloseRegistryKey {
 };
 
 // RegOpenKeyEx or RegCreateKeyEx; RegCloseKey.
-class RegistryKey : public UniqueOwner<HKEY, CloseRegistryKey> {
-  public:
-    RegistryKey() = default;
-    explicit RegistryKey(HKEY key) noexcept : UniqueOwner(key) {}
+using RegistryKey = UniqueOwner<HKEY, CloseRegistryKey>;
 
-    // The key under root with that access; none when it cannot be opened.
-    static RegistryKey open(HKEY root, const std::wstring& path, REGSAM access);
-    // The key, made when missing; none when that fails. `created` says whether it was made.
-    static RegistryKey create(HKEY root, const std::wstring& path, REGSAM access,
+// The key under root with that access; none when it cannot be opened.
+RegistryKey openRegistryKey(HKEY root, const std::wstring& path, REGSAM access);
+// The key, made when missing; none when that fails. `created` says whether it was made.
+RegistryKey createRegistryKey(HKEY root, const std::wstring& path, REGSAM access,
                               bool* created = nullptr);
-};
 
 struct FreeLocal {
     void operator()(void* memory) const noexcept { LocalFree(memory); }

@@ -159,6 +159,12 @@ struct Recorder {
 
 using Seen = std::vector<std::string>;
 
+// A button of ours in a window of ours.
+struct ButtonOnParent {
+    Probe parent;
+    Probe button{Probe::Kind::Button, parent.handle()};
+};
+
 int count(const Seen& seen, const std::string& what) {
     return static_cast<int>(std::count(seen.begin(), seen.end(), what));
 }
@@ -297,8 +303,8 @@ TEST(WindowBaseRouting, CreationAndPaintReachAWindowOfOurClassOnly) {
     ASSERT_FALSE(own.seen.empty());
     EXPECT_EQ(own.seen.front(), "create") << "WM_CREATE of our own class, first";
     EXPECT_EQ(count(own.seen, "create"), 1);
-    Probe parent;
-    Probe button(Probe::Kind::Button, parent.handle());
+    const ButtonOnParent scene;
+    const Probe& button = scene.button;
     EXPECT_EQ(count(button.seen, "create"), 0)
         << "a subclass begins after the class made the window";
     EXPECT_EQ(SendMessageW(button.handle(), WM_GETTEXTLENGTH, 0, 0), 5)
@@ -335,11 +341,11 @@ TEST(WindowBaseRouting, PassingOnReachesTheClassOfAWindowOfOursAndOfASubclass) {
     Recorder recorder;
     for (const bool passOn : {false, true}) {
         SCOPED_TRACE(passOn ? "passed on" : "kept");
-        Probe parent;
-        Probe button(Probe::Kind::Button, parent.handle());
-        button.passOnInHooks = passOn;
-        SendMessageW(button.handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-        const bool pushed = (SendMessageW(button.handle(), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+        ButtonOnParent scene;
+        scene.button.passOnInHooks = passOn;
+        const HWND button = scene.button.handle();
+        SendMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        const bool pushed = (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
         EXPECT_EQ(pushed, passOn) << "the button's class pushes it on its button-down";
         ReleaseCapture();
 
@@ -375,8 +381,9 @@ TEST(WindowBaseCommand, ANotificationGoesBackToTheControlThatSentIt) {
     Recorder recorder;
     for (const bool taken : {true, false}) {
         SCOPED_TRACE(taken ? "taken" : "not taken");
-        Probe parent;
-        Probe button(Probe::Kind::Button, parent.handle());
+        ButtonOnParent scene;
+        Probe& parent = scene.parent;
+        Probe& button = scene.button;
         parent.other = button.handle();
         parent.seen.clear();
         button.notificationAnswer = taken;
