@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "system_handles.h"
+
 namespace ocutwin {
 
 class CloseGestureWatch {
@@ -46,8 +48,8 @@ class CloseGestureWatch {
     std::function<void()> onClose_;
     std::function<HWND()> startButton_;
     std::function<bool()> linking_;
-    HHOOK mouse_ = nullptr;
-    HHOOK keyboard_ = nullptr;
+    HookHandle mouse_;
+    HookHandle keyboard_;
     Target pressedOn_ = Target::None;
     bool reported_ = false;
 };
