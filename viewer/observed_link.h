@@ -1,7 +1,6 @@
 // The chart link as the controller calls it: every call goes on to the link unchanged, and the
-// observer hears when the outermost call begins and when it ends. A call into the spreadsheet
-// waits in a modal loop that may dispatch window messages; this is how the controller knows
-// that one is out.
+// observer hears first that a call goes out. A call into the spreadsheet waits in a modal loop
+// that may dispatch window messages; this is how the controller knows that one is out.
 #pragma once
 
 #include <string>
@@ -14,8 +13,7 @@ class ObservedLink final : public ChartLinkPort {
   public:
     class Observer {
       public:
-        virtual void callBegins() noexcept = 0;
-        virtual void callEnds() noexcept = 0;
+        virtual void callGoesOut() noexcept = 0;
 
       protected:
         ~Observer() = default;
@@ -39,12 +37,8 @@ class ObservedLink final : public ChartLinkPort {
     void release(std::uint64_t) noexcept override {}
 
   private:
-    template <typename Call>
-    auto observed(Call&& call);
-
     ChartLinkPort& link_;
     Observer& observer_;
-    int depth_ = 0;
 };
 
 }  // namespace ocutwin

@@ -216,7 +216,7 @@ void ViewerController::callsDone() noexcept {
     if (callsOutListener_) callsOutListener_(false);
 }
 
-void ViewerController::callBegins() noexcept {
+void ViewerController::callGoesOut() noexcept {
     if (callsOut_.isOpen()) return;
     callsOut_.open(timers_.tickCount());
     if (callsOutListener_) callsOutListener_(true);

@@ -97,10 +97,9 @@ class ViewerController : private ObservedLink::Observer {
     void runDeferred(std::vector<std::exception_ptr>& errors);
     void defer(Deferred work);
     void runNow(const Deferred& work);
-    // ObservedLink::Observer: the span of calls opens at a handler's first call and closes
+    // The span of calls opens at a handler's first call (ObservedLink::Observer) and closes
     // when that handler is done.
-    void callBegins() noexcept override;
-    void callEnds() noexcept override {}
+    void callGoesOut() noexcept override;
     void callsDone() noexcept;
 
     void beginDrag(std::int32_t x, std::int32_t y);
