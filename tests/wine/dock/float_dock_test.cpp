@@ -100,6 +100,16 @@ TEST_F(FloatAndDock, DoubleClickOnTheFloatingCaptionDocksItAgain) {
     EXPECT_EQ(second.top, first.top);
 }
 
+TEST_F(FloatAndDock, DoubleClickOnTheFloatingClientAreaDocksItAgain) {
+    DockScene scene;
+    doubleClickGrip(scene);
+    expectFloating(scene);
+    // Empty space of the client area, beside the controls.
+    SendMessageW(scene.tool.clientHandle(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(450, 16));
+    pumpPending();
+    expectDocked(scene);
+}
+
 TEST_F(FloatAndDock, DoubleClickDocksAgainWhereTheDockTakesNoDrops) {
     DockScene scene;
     scene.dock.setAllowDrag(false);
