@@ -25,7 +25,7 @@ void postClick(HWND button) {
     PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 }
 
-TEST(StartClickTime, AClickMadeDuringTheLinkingAndHandedOverAfterItDoesNotLinkAgain) {
+TEST(MainWindowStartClick, AClickMadeDuringTheLinkingAndHandedOverAfterItDoesNotLinkAgain) {
     MainFormScene scene;
     const HWND start = scene.control("StartStopButton");
     ASSERT_TRUE(scene.standin.command("hang ActiveSheet"));

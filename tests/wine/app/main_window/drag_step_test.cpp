@@ -11,7 +11,7 @@ namespace {
 constexpr int kHalf = (kStandinRect.right - kStandinRect.left) / 2;
 constexpr int kHeight = kStandinRect.bottom - kStandinRect.top;
 
-TEST(DragStep, TheStepsCopyShowsWhatThePaintItAskedForDrew) {
+TEST(MainWindowDragStep, TheStepsCopyShowsWhatThePaintItAskedForDrew) {
     MainFormScene scene({L"--paint-when-asked"});
     ASSERT_NO_FATAL_FAILURE(scene.setUpOnTheStandin());
     scene.tick();

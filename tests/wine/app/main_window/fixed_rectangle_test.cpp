@@ -11,7 +11,7 @@ namespace {
 constexpr int kWidth = kStandinRect.right - kStandinRect.left;
 constexpr int kHeight = kStandinRect.bottom - kStandinRect.top;
 
-TEST(FixedRectangle, EveryCopyAfterTheWindowMovedIsOfTheSetUpsRectangle) {
+TEST(MainWindowRectangle, EveryCopyAfterTheWindowMovedIsOfTheSetUpsRectangle) {
     MainFormScene scene;
     ASSERT_NO_FATAL_FAILURE(scene.setUpOnTheStandin());
     const HWND window = scene.standin.window();

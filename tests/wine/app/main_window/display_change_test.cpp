@@ -8,7 +8,7 @@
 namespace ocutwin::test {
 namespace {
 
-TEST(DisplayChange, TheNextTickCopiesWhatLiesOnTheNewVirtualScreen) {
+TEST(MainWindowDisplayChange, TheNextTickCopiesWhatLiesOnTheNewVirtualScreen) {
     MainFormScene scene;
     ASSERT_NO_FATAL_FAILURE(scene.setUpOnTheStandin());
     const ScreenRect real = scene.screen.virtualScreen();
