@@ -25,7 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
 
-from ocutwin_e2e import flows, screen, wintool  # noqa: E402
+from ocutwin_e2e import flows, wintool  # noqa: E402
 from ocutwin_e2e.ocutwin import Ocutwin  # noqa: E402
 from ocutwin_e2e.standin import Standin  # noqa: E402
 
