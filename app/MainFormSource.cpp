@@ -8,10 +8,11 @@
 
 namespace ocutwin {
 
-MainFormParts::MainFormParts(ViewPort& view, TimerPort& timers)
-    : controller_(screen_, view, timers, link_) {}
+MainFormParts::MainFormParts(ScreenPort* screen, ViewPort& view, TimerPort& timers)
+    : controller_(screen ? *screen : screen_, view, timers, link_) {}
 
-TMainForm::TMainForm(HWND owner) : MainFormParts(*this, *this), TForm("MainForm", owner) {
+TMainForm::TMainForm(HWND owner, ScreenPort* screen)
+    : MainFormParts(screen, *this, *this), TForm("MainForm", owner) {
     loadForm(*this, L"TMAINFORM", handlers(), dockFormKinds());
     Dock971 = component<TDock97>("Dock971");
     ToolWindow971 = component<TToolWindow97>("ToolWindow971");
