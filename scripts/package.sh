@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the downloads from the release trees.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
 usage() {
   cat <<'USAGE'

@@ -12,17 +12,12 @@
 # prefix); a failed end-to-end test says where its screenshot and files are.
 # Usage: scripts/test.sh            (no arguments)
 #   OCUTWIN_E2E_WORKERS   end-to-end workers (default: one per CPU, at least 2)
-set -uo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "test.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-out=${OCUTWIN_BUILD_ROOT:-build}
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
+# Every group runs to its end, whatever another does.
+set +e
 export OCUTWIN_BUILD_ROOT=$out
 begun=$(date +%s)
 cpus=$(nproc)
