@@ -10,7 +10,8 @@ source "$(dirname "$0")/lib/common.sh"
 no_arguments "$@"
 
 bash scripts/install-deps.sh
-bash scripts/build.sh win32 >/dev/null
+# What the demo runs, not the tests; the build's progress shows as it goes.
+bash scripts/build.sh --target ocutwin --target standin --target wintool win32
 
 case "$out" in /*) demo_dir="$out/demo" ;; *) demo_dir="$root/$out/demo" ;; esac
 mkdir -p "$demo_dir"
