@@ -17,6 +17,7 @@ script_name=${BASH_SOURCE[1]##*/}
 script_path=$(cd "$(dirname "${BASH_SOURCE[1]}")" && pwd)/$script_name
 root=$(cd "$(dirname "$script_path")/.." && pwd)
 [ "${keep_cwd:-0}" = 1 ] || cd "$root"
+# shellcheck disable=SC2034 # read by the scripts that source this
 out=${OCUTWIN_BUILD_ROOT:-build}
 
 usage() { awk 'NR > 1 { if (!/^#/) exit; sub(/^# ?/, ""); print }' "$script_path"; }
