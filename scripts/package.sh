@@ -25,7 +25,7 @@ for arg in "$@"; do
   case "$arg" in
     -h | --help) usage; exit 0 ;;
     --no-build) build=0 ;;
-    *) echo "package.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
+    *) refuse "$arg" ;;
   esac
 done
 

@@ -37,12 +37,12 @@ std::vector<std::wstring> commandLineArguments() {
     return args;
 }
 
-// A GUI program has no console of its own: the text goes to the standard output it was given,
-// else to the console of the program that started it, if any.
-void printUsage() {
-    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+// A GUI program has no console of its own: the text goes to the standard output or error it was
+// given, else to the console of the program that started it, if any.
+void printUsage(DWORD which) {
+    HANDLE out = GetStdHandle(which);
     if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-        out = GetStdHandle(STD_OUTPUT_HANDLE);
+        out = GetStdHandle(which);
     }
     const std::string text = standin::usageText();
     DWORD written = 0;
@@ -107,11 +107,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     try {
         options = standin::parseOptions(commandLineArguments());
     } catch (const ocutwin::Exception& e) {
-        reportStartupError(e.message() + " (see standin.exe --help)", {});
+        reportStartupError(e.message(), {});
+        printUsage(STD_ERROR_HANDLE);
         return kExitCodeBadOptions;
     }
     if (options.help) {
-        printUsage();
+        printUsage(STD_OUTPUT_HANDLE);
         return 0;
     }
     try {

@@ -7,7 +7,7 @@
 #   out           the build folder ($OCUTWIN_BUILD_ROOT, default build), as given
 #   script_name   the script's file name, for its messages
 #   usage         prints the header comment
-#   refuse ARG    says that ARG is unknown and exits 2
+#   refuse ARG    says that ARG is unknown, shows the usage and exits 2
 #   help_or_refuse ARG   --help or -h: the usage, exit 0; anything else: refuse
 #   no_arguments "$@"    for scripts that take none but --help
 #   needs_value OPTION COUNT   exits 2 unless COUNT ($# at OPTION) leaves a value for OPTION
@@ -23,7 +23,8 @@ out=${OCUTWIN_BUILD_ROOT:-build}
 usage() { awk 'NR > 1 { if (!/^#/) exit; sub(/^# ?/, ""); print }' "$script_path"; }
 
 refuse() {
-  echo "$script_name: unknown argument '$1' (see $script_name --help)" >&2
+  echo "$script_name: unknown argument '$1'" >&2
+  usage >&2
   exit 2
 }
 
@@ -40,5 +41,5 @@ no_arguments() {
 }
 
 needs_value() {
-  [ "$2" -ge 2 ] || { echo "$script_name: $1 needs a value (see $script_name --help)" >&2; exit 2; }
+  [ "$2" -ge 2 ] || { echo "$script_name: $1 needs a value" >&2; usage >&2; exit 2; }
 }

@@ -34,6 +34,5 @@ def test_an_unknown_option_is_refused_with_the_usage(name):
     exe, _ = HELPERS[name]
     rc, out, err = run_to_end(["wine", exe, "--frobnicate"], timeout=60)
     assert rc == 2, (out, err)
-    assert "frobnicate" in err or "usage" in err.lower(), err
-    assert "--help" in err or "usage" in err.lower(), err
+    assert "usage" in err.lower(), err
     assert wintool.find(title=TITLE) == []

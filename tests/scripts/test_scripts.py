@@ -73,7 +73,9 @@ def test_an_unknown_option_is_refused(script, scratch):
     env, cwd, untouched = scratch
     done = run(*command_of(script), "--no-such-option", env=env, cwd=cwd)
     assert done.returncode == 2, (done.stdout, done.stderr)
-    assert "no-such-option" in done.stderr or "usage" in done.stderr.lower(), done.stderr
+    assert "usage:" in done.stderr.lower(), done.stderr
+    # argparse names a missing required argument first; the shell scripts name the stranger.
+    assert script.endswith(".py") or "no-such-option" in done.stderr, done.stderr
     untouched()
 
 
