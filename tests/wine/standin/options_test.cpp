@@ -94,6 +94,7 @@ TEST(Options, AnglesBeyondTheChartCountAreIgnored) {
 // --help ends the reading: what follows it is not looked at, so nothing can fail after it.
 TEST(Options, HelpStopsTheReading) {
     for (const wchar_t* help : {L"--help", L"-h"}) {
+        SCOPED_TRACE(help[1] == L'-' ? "--help" : "-h");
         const Options o = parseOptions({L"--charts", L"3", help, L"--bogus", L"--charts", L"9"});
         EXPECT_TRUE(o.help);
         EXPECT_EQ(o.charts, 3);
