@@ -85,7 +85,9 @@ report_failed_step() {
   local rc=$1
   if [ "$step" = "the command" ]; then
     echo "wine-harness: the command exited with $rc" >&2
-    return
+    # Not a bare return: in the exit trap that gives the command's status, and errexit would
+    # end the clean-up here.
+    return 0
   fi
   echo "wine-harness: $step failed (exit $rc)" >&2
   if [ -n "$step_log" ] && [ -s "$step_log" ]; then

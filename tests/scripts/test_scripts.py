@@ -193,6 +193,20 @@ def test_a_harness_run_finds_wine_under_tmpdir_and_leaves_it_empty(tmp_path):
     assert listing(tmp) == []
 
 
+def test_a_failed_command_keeps_its_run_folder_with_the_registry_but_not_the_prefix(tmp_path):
+    tmp, env = private_tmpdir(tmp_path)
+    done = run("bash", ROOT / "scripts/wine-harness.sh", "--dir", tmp_path / "runs", "--",
+               "sh", "-c", 'echo left >"$OCUTWIN_RUN_DIR/note"; exit 3', env=env, timeout=240)
+    assert done.returncode == 3
+    assert "the command exited with 3" in done.stderr
+    [kept] = (tmp_path / "runs").glob("wine-run.*")
+    assert f"run folder kept: {kept}" in done.stderr
+    assert (kept / "note").read_text() == "left\n"
+    assert (kept / "prefix-registry" / "system.reg").is_file()
+    assert not (kept / "prefix").exists()
+    assert listing(tmp) == []
+
+
 def test_a_killed_harness_run_leaves_tmpdir_empty(tmp_path):
     # As ctest's timeout does: the harness and everything in its process group at once, no trap.
     tmp, env = private_tmpdir(tmp_path)
