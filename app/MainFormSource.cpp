@@ -16,8 +16,8 @@ BOOL CALLBACK hideWindow(HWND window, LPARAM) {
 
 }  // namespace
 
-MainFormParts::MainFormParts(ViewPort& view, TimerPort& timers)
-    : controller_(screen_, view, timers, link_) {}
+MainFormParts::MainFormParts(ScreenPort* screen, ViewPort& view, TimerPort& timers)
+    : controller_(screen ? *screen : screen_, view, timers, link_) {}
 
 // Releasing the automation references calls out of the process; no call of the controller is
 // watched for a close any more, since the window whose gestures the watch knows is gone.
@@ -25,7 +25,8 @@ MainFormParts::~MainFormParts() {
     link_.watchCallsWith(nullptr);
 }
 
-TMainForm::TMainForm(HWND owner) : MainFormParts(*this, *this), TForm("MainForm", owner) {
+TMainForm::TMainForm(HWND owner, ScreenPort* screen)
+    : MainFormParts(screen, *this, *this), TForm("MainForm", owner) {
     loadForm(*this, L"TMAINFORM", handlers(), dockFormKinds());
     Dock971 = component<TDock97>("Dock971");
     ToolWindow971 = component<TToolWindow97>("ToolWindow971");

@@ -30,7 +30,8 @@ namespace ocutwin {
 // go, so nothing reaches the window's own ports (ViewPort, TimerPort) once they are gone.
 class MainFormParts {
   protected:
-    MainFormParts(ViewPort& view, TimerPort& timers);
+    // `screen` is what the controller reads the screen through: null for the Windows one.
+    MainFormParts(ScreenPort* screen, ViewPort& view, TimerPort& timers);
     ~MainFormParts();
     MainFormParts(const MainFormParts&) = delete;
     MainFormParts& operator=(const MainFormParts&) = delete;
@@ -47,8 +48,9 @@ class TMainForm : private MainFormParts, public TForm, private ViewPort, private
   public:
     // Builds the window from its resource (EResNotFound when it is missing), owned by `owner`
     // (the application window), then sets it to 330 x 90 at 96 pixels per inch, scaled to the
-    // window's density.
-    explicit TMainForm(HWND owner);
+    // window's density. A test's `screen` takes the place of the Windows screen port (one whose
+    // display can change under a test display that cannot); it must outlive the window.
+    explicit TMainForm(HWND owner, ScreenPort* screen = nullptr);
 
     const ViewerController& controller() const { return controller_; }
 

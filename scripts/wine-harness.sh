@@ -179,6 +179,8 @@ alive() {
   [ -n "$state" ] && [ "${state#Z}" = "$state" ]
 }
 
+# Run by a bash of its own, so its variables are its own: they expand there, not here.
+# shellcheck disable=SC2016
 watcher_script='
 alive() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1; [ -n "$s" ] && [ "${s#Z}" = "$s" ]; }
 harness=$1 server=$2 xvfb=$3 prefix=$4 folder_file=$5
@@ -319,7 +321,8 @@ if [ -n "$xvfb_pid" ]; then
     sleep 0.1
   done
   [ -s "$run_dir/display" ] || { echo "wine-harness: Xvfb gave no display" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$run_dir/display")"
+  DISPLAY=":$(head -n1 "$run_dir/display")"
+  export DISPLAY
 fi
 
 # The RPC service up for out-of-process COM.

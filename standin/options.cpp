@@ -125,6 +125,8 @@ Options parseOptions(const std::vector<std::wstring>& args) {
             o.delayMs = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxDelayMs, name);
         } else if (name == "--paint-ms") {
             o.paintMs = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxDelayMs, name);
+        } else if (name == "--paint-when-asked") {
+            o.paintWhenAsked = true;
         } else if (name == "--reject-calls") {
             o.rejectCalls = parseInt(ocutwin::wideToUtf8(value()), 0, INT_MAX, name);
         } else if (name == "--no-chart") {

@@ -44,6 +44,7 @@ struct Options {
     bool refusePuts = false;
     int delayMs = 0;
     int paintMs = 0;
+    bool paintWhenAsked = false;  // the message loop takes no WM_PAINT of its own
     int rejectCalls = 0;
     std::vector<NoChartAnswer> noCharts;
     std::wstring hangIn;  // the member whose next call hangs until "go-on"; empty: none

@@ -95,6 +95,8 @@ def test_an_unknown_option_is_refused(script, scratch):
     ("wine-test.sh", ["win16", "x.exe"]),
     ("gbench-release.sh", []),
     ("make-icon.py", ["a.ico", "b.ico"]),
+    ("lint.sh", ["--fix"]),
+    ("check-release.sh", ["--quick"]),
 ])
 def test_a_wrong_argument_is_refused(script, args, scratch):
     env, cwd, untouched = scratch

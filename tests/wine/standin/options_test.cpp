@@ -21,6 +21,7 @@ TEST(Options, DefaultsAreTwoChartsAt20And15) {
     EXPECT_EQ(o.window.width, 640);
     EXPECT_EQ(o.window.height, 480);
     EXPECT_EQ(o.exitAfterMs, 0);
+    EXPECT_FALSE(o.paintWhenAsked);
 }
 
 TEST(Options, EveryOptionIsRead) {
@@ -38,6 +39,7 @@ TEST(Options, EveryOptionIsRead) {
                                     L"40",
                                     L"--paint-ms",
                                     L"70",
+                                    L"--paint-when-asked",
                                     L"--reject-calls",
                                     L"4",
                                     L"--window",
@@ -68,6 +70,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_TRUE(o.refusePuts);
     EXPECT_EQ(o.delayMs, 40);
     EXPECT_EQ(o.paintMs, 70);
+    EXPECT_TRUE(o.paintWhenAsked);
     EXPECT_EQ(o.rejectCalls, 4);
     EXPECT_EQ(o.window.x, -5);
     EXPECT_EQ(o.window.y, 6);
