@@ -6,16 +6,11 @@
 # (bench-tick.sh).
 # Usage: scripts/bench-all.sh
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh. Runs every part even if one fails.
-set -uo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "bench-all.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root" || exit 1
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
+set +e
 status=0
 echo "== load: $(uptime | sed 's/.*load average/load average/')"
 bash scripts/bench.sh || status=1

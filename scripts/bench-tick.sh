@@ -6,14 +6,16 @@
 # user/system breakdown and the ratio's median and spread. Installs ffmpeg when it is missing.
 # Usage: scripts/bench-tick.sh [--rounds N] [--seconds S]   default 5 rounds of 10 s a side
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in -h | --help) usage; exit 0 ;; esac
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --rounds | --seconds) needs_value "$1" $#; args+=("$1" "$2"); shift 2 ;;
+    *) help_or_refuse "$1" ;;
+  esac
 done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-out=${OCUTWIN_BUILD_ROOT:-build}
 
 if ! command -v ffplay >/dev/null; then
   as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -36,4 +38,4 @@ echo "== machine (lscpu): $(lscpu | sed -n 's/^Model name: *//p'), $(lscpu | sed
 echo "== load: $(uptime | sed 's/.*load average/load average/')"
 # Screen: the captured rectangle at the top left, Ocutwin's and ffplay's windows to its right.
 scripts/wine-harness.sh --dir "$runs" --screen 2000x1560 -- \
-  /usr/bin/python3 "$root/scripts/bench_tick.py" --run-dir "$runs/last" "$@"
+  /usr/bin/python3 "$root/scripts/bench_tick.py" --run-dir "$runs/last" "${args[@]}"

@@ -5,20 +5,17 @@
 # against the stand-in in its own process. Each prints its own table.
 # Usage: scripts/bench-wine.sh [--ticks N] [--steps N]
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-out=${OCUTWIN_BUILD_ROOT:-build}
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
 compose_args=()
 drag_args=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --ticks) compose_args+=(--ticks "$2"); shift 2 ;;
-    --steps) drag_args+=(--steps "$2"); shift 2 ;;
-    -h | --help) usage; exit 0 ;;
-    *) echo "bench-wine.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+    --ticks) needs_value "$1" $#; compose_args+=(--ticks "$2"); shift 2 ;;
+    --steps) needs_value "$1" $#; drag_args+=(--steps "$2"); shift 2 ;;
+    *) help_or_refuse "$1" ;;
   esac
 done
 

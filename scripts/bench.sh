@@ -3,14 +3,15 @@
 # at the end. Extra arguments go to the mix benchmark (e.g. --benchmark_filter=1920x1080).
 # Usage: scripts/bench.sh [google-benchmark flags...]
 # OCUTWIN_BENCH_CPU pins the run to one CPU (default: the last one) for steadier figures.
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 for arg in "$@"; do
-  case "$arg" in -h | --help) usage; exit 0 ;; esac
+  case "$arg" in
+    --benchmark_*) ;;
+    *) help_or_refuse "$arg" ;;
+  esac
 done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-out=${OCUTWIN_BUILD_ROOT:-build}
 # Google Benchmark as a release build (Debian's is built without NDEBUG), made once.
 gbench="$out/gbench-release"
 if [ ! -f "$gbench/lib/cmake/benchmark/benchmarkConfig.cmake" ]; then

@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The refresh tick against an ffmpeg pipeline that does the same work: capture a 1280 x 720
 window of the X screen at 10 Hz and show its red/cyan anaglyph. Runs inside
 scripts/wine-harness.sh (see scripts/bench-tick.sh).
@@ -23,7 +24,22 @@ import sys
 import time
 from pathlib import Path
 
+# No bytecode beside the sources: a run from the tree leaves the tree as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+
+from ocutwin_e2e.script_start import checked_arguments  # noqa: E402
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--run-dir", required=True)
+    return parser
+
+
+ARGS = checked_arguments(arguments(), "scripts/bench-tick.sh")
 
 from ocutwin_e2e import flows, wintool  # noqa: E402
 from ocutwin_e2e.ocutwin import Ocutwin  # noqa: E402
@@ -196,12 +212,7 @@ def print_side(name, cpus):
     print(f"    {'all':<12} {statistics.median(total(c) for c in cpus):6.2f} ms a frame")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=5)
-    parser.add_argument("--seconds", type=float, default=10.0)
-    parser.add_argument("--run-dir", required=True)
-    args = parser.parse_args()
+def main(args):
     run_dir = Path(args.run_dir)
     run_dir.mkdir(parents=True, exist_ok=True)
 
@@ -245,4 +256,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(ARGS)

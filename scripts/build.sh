@@ -1,87 +1,74 @@
 #!/usr/bin/env bash
-# Configures and builds trees under build/.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+# Configures (when needed) and builds trees. A tree is a preset of CMakePresets.json, the one
+# table of them: `cmake --preset T` configures build/T, `cmake --build --preset T` builds it.
+# Usage: scripts/build.sh [--target T]... [tree...]     (default trees: native win32 win64)
+#   --target T   builds only that target of each tree (repeatable), e.g. for a benchmark
+# Environment:
+#   OCUTWIN_BUILD_ROOT     another folder than build/ for the trees (parallel work trees)
+#   OCUTWIN_JOBS           parallel jobs (default: the number of CPUs)
+#   OCUTWIN_BENCHMARK_DIR  a release build of Google Benchmark for the bench tree (bench.sh)
 
-# Every tree this script knows, with what it is.
-tree_names=(native bench fuzz win32 win64 win32-clang win64-clang)
-usage() {
-  cat <<'USAGE'
-Usage: scripts/build.sh [--target T]... [tree...]
-Configures (when needed) and builds each tree under build/ (default: native win32 win64).
---target builds only that target of each tree (repeatable), e.g. for a benchmark.
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
-Trees:
-  native       the portable core and its tests, native, with AddressSanitizer and UBSan
-  bench        the native benchmarks, optimised
-  fuzz         the libFuzzer targets (clang)
-  win32        the product: 32-bit ocutwin.exe, release build, stripped, debug file beside it
-  win64        the same source for 64-bit Windows
-  win32-clang  the 32-bit product and its tests built with clang on the mingw-w64 sysroot,
-               compiler warnings as errors
-  win64-clang  the same for 64-bit
+# The trees this system has: the presets whose condition holds here.
+presets() { cmake --list-presets 2>/dev/null | sed -n 's/^  "\([^"]*\)".*/\1/p'; }
 
-Environment:
-  OCUTWIN_BUILD_ROOT  another folder than build/ (parallel work trees)
-  OCUTWIN_JOBS        parallel jobs (default: the number of CPUs)
-USAGE
+help() {
+  usage
+  echo "Trees (cmake --list-presets):"
+  if command -v cmake >/dev/null; then
+    cmake --list-presets | sed -n 's/^  "\([^"]*\)" *- \(.*\)/  \1\t\2/p' | expand -t 15
+  else
+    echo "  (cmake is not installed: scripts/install-deps.sh installs it)"
+  fi
 }
 
 trees=()
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    -h | --help) usage; exit 0 ;;
+    -h | --help) help; exit 0 ;;
     --target)
       [ $# -ge 2 ] || { echo "build.sh: --target needs a target (see --help)" >&2; exit 2; }
       targets+=(--target "$2")
       shift 2
       continue
       ;;
-    -*) echo "build.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+    -*) refuse "$1" ;;
     *) trees+=("$1") ;;
   esac
   shift
 done
 [ ${#trees[@]} -gt 0 ] || trees=(native win32 win64)
 
-jobs=${OCUTWIN_JOBS:-$(nproc)}
-out=${OCUTWIN_BUILD_ROOT:-build}
-
-args_of() {
-  case "$1" in
-    native) echo -DCMAKE_BUILD_TYPE=Debug -DOCUTWIN_SANITIZE=ON -DOCUTWIN_BENCH=OFF ;;
-    # OCUTWIN_BENCHMARK_DIR: a release build of Google Benchmark (bench.sh makes one).
-    bench) echo -DCMAKE_BUILD_TYPE=Release -DOCUTWIN_BENCH=ON \
-             ${OCUTWIN_BENCHMARK_DIR:+-Dbenchmark_DIR=$OCUTWIN_BENCHMARK_DIR} ;;
-    fuzz) echo -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-            -DOCUTWIN_FUZZ=ON -DOCUTWIN_BENCH=OFF ;;
-    win32) echo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release ;;
-    win64) echo -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release ;;
-    win32-clang) echo -DCMAKE_TOOLCHAIN_FILE=cmake/clang-mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release \
-                   -DOCUTWIN_BENCH=OFF -DOCUTWIN_WERROR=ON ;;
-    win64-clang) echo -DCMAKE_TOOLCHAIN_FILE=cmake/clang-mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
-                   -DOCUTWIN_BENCH=OFF -DOCUTWIN_WERROR=ON ;;
-    *) return 1 ;;
-  esac
-}
-
+command -v cmake >/dev/null ||
+  { echo "build.sh: cmake is not installed; scripts/install-deps.sh installs it" >&2; exit 1; }
+known=$(presets)
 for t in "${trees[@]}"; do
-  if ! args=$(args_of "$t"); then
-    echo "build.sh: unknown tree '$t'; the trees are: ${tree_names[*]} (see --help)" >&2
-    exit 2
-  fi
+  grep -qx -- "$t" <<<"$known" ||
+    { echo "build.sh: unknown tree '$t'; the trees are: $(tr '\n' ' ' <<<"$known")(see --help)" >&2; exit 2; }
 done
 
+jobs=${OCUTWIN_JOBS:-$(nproc)}
+# The presets put a tree at build/<preset>; this moves it to $out/<preset>, as a path from build/.
+case "$out" in /*) out_abs=$out ;; *) out_abs=$root/$out ;; esac
+OCUTWIN_PRESET_ROOT="$(realpath -m -s --relative-to="$root/build" "$out_abs")/"
+export OCUTWIN_PRESET_ROOT
+
 for t in "${trees[@]}"; do
-  read -r -a args <<<"$(args_of "$t")"
-  # Configured again when this script's settings for the tree changed since the last time.
-  stamp="$out/$t/.build-sh-args"
-  if [ ! -f "$out/$t/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "${args[*]}" ]; then
-    cmake -S . -B "$out/$t" -G Ninja "${args[@]}" >/dev/null
-    echo "${args[*]}" >"$stamp"
+  extra=()
+  if [ "$t" = bench ] && [ -n "${OCUTWIN_BENCHMARK_DIR:-}" ]; then
+    extra+=("-Dbenchmark_DIR=$OCUTWIN_BENCHMARK_DIR")
+  fi
+  # Configured again when the presets or the extra settings changed since the last time.
+  stamp="$out/$t/.build-sh-preset"
+  want="$(cksum <CMakePresets.json) ${extra[*]}"
+  if [ ! -f "$out/$t/build.ninja" ] || [ "$(cat "$stamp" 2>/dev/null)" != "$want" ]; then
+    echo "== configuring $t"
+    cmake --preset "$t" "${extra[@]}" >/dev/null
+    echo "$want" >"$stamp"
   fi
   echo "== building $t"
-  cmake --build "$out/$t" -j "$jobs" "${targets[@]}"
+  cmake --build --preset "$t" -j "$jobs" "${targets[@]}"
 done

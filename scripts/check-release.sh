@@ -6,17 +6,10 @@
 # of either build inside and each exe naming the checked-out commit (scripts/compare-builds.py).
 # The copy is removed when everything is the same and kept for a look when not.
 # Usage: scripts/check-release.sh   (no arguments; the test command's package group runs it)
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "check-release.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root" || exit 1
-out=${OCUTWIN_BUILD_ROOT:-build}
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
 
 bash scripts/package.sh --no-build
 echo "== checking $out/dist/SHA256SUMS"

@@ -1,13 +1,28 @@
+#!/usr/bin/python3
 """The demo, run by scripts/demo.sh inside a harness run: starts the stand-in spreadsheet and
 Ocutwin, presses Start, brings the stand-in to the front, waits for the anaglyph and saves a
 screenshot of Ocutwin's window; then turns the charts by a drag over the preview and saves a
 second one. Prints the path of each screenshot."""
 
+import argparse
 import sys
 import time
 from pathlib import Path
 
+# No bytecode beside the sources: a run from the tree leaves the tree as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+
+from ocutwin_e2e.script_start import checked_arguments  # noqa: E402
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("out_dir", help="where the screenshots and the run's files go")
+    return parser
+
+
+ARGS = checked_arguments(arguments(), "scripts/demo.sh")
 
 from ocutwin_e2e import flows, screen, wintool, xinput  # noqa: E402
 from ocutwin_e2e.ocutwin import Ocutwin  # noqa: E402
@@ -67,4 +82,4 @@ def main(out_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(ARGS.out_dir)

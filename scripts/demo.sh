@@ -4,20 +4,14 @@
 # when there is one (else on a private Xvfb), presses Start, drags, and prints the paths of the
 # two screenshots it saved.
 # Usage: scripts/demo.sh          (no arguments)
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "demo.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-out=${OCUTWIN_BUILD_ROOT:-build}
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
 
 bash scripts/install-deps.sh
-bash scripts/build.sh win32 >/dev/null
+# What the demo runs, not the tests; the build's progress shows as it goes.
+bash scripts/build.sh --target ocutwin --target standin --target wintool win32
 
 case "$out" in /*) demo_dir="$out/demo" ;; *) demo_dir="$root/$out/demo" ;; esac
 mkdir -p "$demo_dir"

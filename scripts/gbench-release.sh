@@ -4,9 +4,10 @@
 # installs it under PREFIX, for the native benchmarks to link. apt fetches the source with a
 # list of its own, so the system's apt settings stay as they are.
 # Usage: scripts/gbench-release.sh PREFIX
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-case "${1:-}" in -h | --help) usage; exit 0 ;; esac
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+case "${1:-}" in -*) help_or_refuse "$1" ;; esac
 [ $# -eq 1 ] || { usage >&2; exit 2; }
 prefix=$1
 version=1.7.1

@@ -2,14 +2,10 @@
 # Installs every Debian package the build and the tests need. Safe to run again:
 # it does nothing when everything is already there.
 # Usage: scripts/install-deps.sh  (no arguments; uses sudo when not run as root)
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "install-deps.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
 
 packages=(
   cmake ninja-build make g++ clang lld libclang-rt-14-dev clang-format

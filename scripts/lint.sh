@@ -6,16 +6,12 @@
 #   every Python file (.py, a python #!):   pyflakes3
 # Prints each finding and fails (exit 1) on any; exit 0 when the tree is clean.
 # Usage: scripts/lint.sh            (no arguments; the test command runs it as its lint group)
-set -uo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "lint.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root" || exit 1
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
+# Every tool runs and says what it found, whatever another found.
+set +e
 
 for tool in clang-format shellcheck pyflakes3 git; do
   command -v "$tool" >/dev/null ||

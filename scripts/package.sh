@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the downloads from the release trees.
-set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
 usage() {
   cat <<'USAGE'
@@ -27,7 +27,7 @@ for arg in "$@"; do
   case "$arg" in
     -h | --help) usage; exit 0 ;;
     --no-build) build=0 ;;
-    *) echo "package.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
+    *) refuse "$arg" ;;
   esac
 done
 

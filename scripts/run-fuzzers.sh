@@ -4,17 +4,11 @@
 # crash; the input that crashed is kept under <build>/fuzz/artifacts/.
 # Usage: scripts/run-fuzzers.sh
 # OCUTWIN_FUZZ_SECONDS sets the time per fuzzer (default 20).
-set -uo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "run-fuzzers.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root" || exit 1
-out=${OCUTWIN_BUILD_ROOT:-build}
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
+set +e
 seconds=${OCUTWIN_FUZZ_SECONDS:-20}
 bin_dir="$out/fuzz/tests/fuzz"
 corpus_root=tests/fuzz/corpus

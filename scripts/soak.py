@@ -1,3 +1,4 @@
+#!/usr/bin/python3
 """The refresh soak: ocutwin.exe composing the stand-in's window at 10 Hz for a number of
 minutes, its working set sampled at fixed intervals. Runs inside scripts/wine-harness.sh (see
 scripts/soak.sh); prints one line per sample, then first, last, max and the growth.
@@ -11,7 +12,22 @@ import sys
 import time
 from pathlib import Path
 
+# No bytecode beside the sources: a run from the tree leaves the tree as it was.
+sys.dont_write_bytecode = True
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "tests" / "e2e"))
+
+from ocutwin_e2e.script_start import checked_arguments  # noqa: E402
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--minutes", type=float, default=10.0)
+    parser.add_argument("--interval", type=float, default=30.0, help="seconds between samples")
+    parser.add_argument("--run-dir", default=None)
+    return parser
+
+
+ARGS = checked_arguments(arguments(), "scripts/soak.sh")
 
 from ocutwin_e2e import flows, screen  # noqa: E402
 from ocutwin_e2e.ocutwin import Ocutwin  # noqa: E402
@@ -45,12 +61,7 @@ def refreshing(app, standin):
     return False
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--minutes", type=float, default=10.0)
-    parser.add_argument("--interval", type=float, default=30.0, help="seconds between samples")
-    parser.add_argument("--run-dir", default=None)
-    args = parser.parse_args()
+def main(args):
     run_dir = Path(args.run_dir or Path.cwd())
     run_dir.mkdir(parents=True, exist_ok=True)
     duration = args.minutes * 60.0
@@ -101,4 +112,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main(ARGS))

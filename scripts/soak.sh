@@ -4,14 +4,16 @@
 # wine process) sampled every 30 s; prints first, last, max and the growth.
 # Usage: scripts/soak.sh [--minutes N] [--interval S]      default 10 minutes, 30 s
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
-set -euo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in -h | --help) usage; exit 0 ;; esac
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+args=()
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --minutes | --interval) needs_value "$1" $#; args+=("$1" "$2"); shift 2 ;;
+    *) help_or_refuse "$1" ;;
+  esac
 done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
-out=${OCUTWIN_BUILD_ROOT:-build}
 
 bash scripts/build.sh --target ocutwin --target standin --target wintool win32 >/dev/null
 tree=$(cd "$out/win32" && pwd)
@@ -22,4 +24,4 @@ export PYTHONDONTWRITEBYTECODE=1
 mkdir -p "$out/soak-runs"
 runs=$(cd "$out/soak-runs" && pwd)
 scripts/wine-harness.sh --dir "$runs" -- \
-  /usr/bin/python3 "$root/scripts/soak.py" --run-dir "$runs/last" "$@"
+  /usr/bin/python3 "$root/scripts/soak.py" --run-dir "$runs/last" "${args[@]}"

@@ -8,21 +8,17 @@
 #
 # Each line of a group is printed as it comes, after the group's name; the whole output of a
 # group is also kept in <build>/test-logs/<group>.log. The end lists every group with its result
-# and time, and the slowest tests. A failed Wine test keeps its run folder (logs, not the
-# prefix); a failed end-to-end test says where its screenshot and files are.
+# and time, the slowest tests, and the first lines of each failure again. A GoogleTest program
+# prints its failures only, each table case by name. A failed Wine test keeps its run folder
+# (logs, not the prefix); a failed end-to-end test says where its screenshot and files are.
 # Usage: scripts/test.sh            (no arguments)
 #   OCUTWIN_E2E_WORKERS   end-to-end workers (default: one per CPU, at least 2)
-set -uo pipefail
-usage() { sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; }
-for arg in "$@"; do
-  case "$arg" in
-    -h | --help) usage; exit 0 ;;
-    *) echo "test.sh: unknown argument $arg (see --help)" >&2; exit 2 ;;
-  esac
-done
-root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root" || exit 1
-out=${OCUTWIN_BUILD_ROOT:-build}
+
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
+no_arguments "$@"
+# Every group runs to its end, whatever another does.
+set +e
 export OCUTWIN_BUILD_ROOT=$out
 begun=$(date +%s)
 cpus=$(nproc)
@@ -87,6 +83,9 @@ group() {
 
 echo "== tests, side by side ($cpus CPUs, $workers end-to-end workers)"
 export PYTHONDONTWRITEBYTECODE=1 PYTHONUNBUFFERED=1
+# GoogleTest programs print their failures, not every passing test. pytest shortens its summary
+# of failures to the terminal's width except on CI: this is one, the summary is read in full.
+export GTEST_BRIEF=1 CI=1
 # The longest group first.
 group e2e /usr/bin/python3 -m pytest tests/e2e -p no:cacheprovider -v -ra --durations=15 \
   -n "$workers" --basetemp "$out_abs/e2e-runs"
@@ -110,6 +109,18 @@ for name in native win32 win64 clang; do
 done | sort -rn | head -n 8 | while read -r secs name test status; do
   printf '  %7.2f s  %-6s %s  %s\n' "$secs" "$name" "$test" "$status"
 done
+
+failed_groups=()
+for name in "${groups[@]}"; do
+  read -r rc _ <"$logs/$name.status" 2>/dev/null || rc=interrupted
+  [ "$rc" = 0 ] || failed_groups+=("$name")
+done
+if [ ${#failed_groups[@]} -gt 0 ]; then
+  echo "== failures, the first lines of each (whole output: $logs/<group>.log)"
+  for name in "${failed_groups[@]}"; do
+    /usr/bin/python3 scripts/lib/failures.py "$logs/$name.log" | sed "s/^/$(printf '%-7s' "$name")| /"
+  done
+fi
 
 echo "== groups"
 passed=0

@@ -21,7 +21,15 @@
 # logs, what the command wrote there, the prefix's registry) but not the prefix's 600 MB;
 # --keep keeps everything. When a step of its own fails (a missing program, the prefix, Xvfb), it
 # says which and why, with the end of that step's log.
-set -euo pipefail
+#
+# Wine keeps its server's socket under $TMPDIR (/tmp when unset); the server folders a run made
+# there are removed when it ends.
+
+# The command runs where the harness was started.
+# shellcheck disable=SC2034
+keep_cwd=1
+# shellcheck source=scripts/lib/common.sh
+source "$(dirname "$0")/lib/common.sh"
 
 arch=win32
 screen=1280x1024
@@ -31,17 +39,20 @@ use_env_display=0
 template_out=""
 while [ $# -gt 0 ]; do
   case "$1" in
+    --arch | --screen | --dir | --make-template) needs_value "$1" $# ;;
+  esac
+  case "$1" in
     --arch) arch=$2; shift 2 ;;
     --screen) screen=$2; shift 2 ;;
     --dir) dir=$2; shift 2 ;;
     --keep) keep=1; shift ;;
     --display-from-env) use_env_display=1; shift ;;
     --make-template) template_out=$2; shift 2 ;;
-    -h | --help) sed -n '2,/^set -/{/^#/s/^# \{0,1\}//p}' "$0"; exit 0 ;;
     --) shift; break ;;
-    *) echo "wine-harness: unknown option $1 (see --help)" >&2; exit 2 ;;
+    *) help_or_refuse "$1" ;;
   esac
 done
+case "$arch" in win32 | win64) ;; *) echo "wine-harness: --arch is win32 or win64" >&2; exit 2 ;; esac
 [ $# -gt 0 ] || [ -n "$template_out" ] || { echo "wine-harness: no command" >&2; exit 2; }
 
 if [ -n "$template_out" ]; then
@@ -74,7 +85,9 @@ report_failed_step() {
   local rc=$1
   if [ "$step" = "the command" ]; then
     echo "wine-harness: the command exited with $rc" >&2
-    return
+    # Not a bare return: in the exit trap that gives the command's status, and errexit would
+    # end the clean-up here.
+    return 0
   fi
   echo "wine-harness: $step failed (exit $rc)" >&2
   if [ -n "$step_log" ] && [ -s "$step_log" ]; then
@@ -139,17 +152,22 @@ start_wineserver() {
   # The watcher of the server before (the one that made the prefix) has nothing left to watch.
   [ -z "$watcher_pid" ] || kill "$watcher_pid" 2>/dev/null || true
   (setsid bash -c "$watcher_script" wine-harness-watch "$$" "$wineserver_pid" "$xvfb_pid" \
-    "$WINEPREFIX" </dev/null >/dev/null 2>&1 & echo $! >"$run_dir/watcher.pid")
+    "$WINEPREFIX" "$run_dir/wineserver.folder" </dev/null >/dev/null 2>&1 & echo $! >"$run_dir/watcher.pid")
   watcher_pid=$(cat "$run_dir/watcher.pid")
   # A client that comes before the server's socket finds a half-made server folder and gives up.
-  local socket
+  local dir looked
   for _ in $(seq 1 200); do
-    socket="$(server_dir)/socket"
-    [ -S "$socket" ] && return 0
+    looked=""
+    while IFS= read -r dir; do
+      looked+=" $dir/socket"
+      [ -S "$dir/socket" ] || continue
+      server_folder "$dir" >"$run_dir/wineserver.folder"
+      return 0
+    done < <(server_dirs)
     alive "$wineserver_pid" || break
     sleep 0.05
   done
-  echo "wine-harness: the wineserver did not come up (no $socket)" >&2
+  echo "wine-harness: the wineserver did not come up (no${looked:- server folder})" >&2
   cat "$run_dir/wineserver.log" >&2
   exit 1
 }
@@ -165,7 +183,7 @@ alive() {
 # shellcheck disable=SC2016
 watcher_script='
 alive() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1; [ -n "$s" ] && [ "${s#Z}" = "$s" ]; }
-harness=$1 server=$2 xvfb=$3 prefix=$4
+harness=$1 server=$2 xvfb=$3 prefix=$4 folder_file=$5
 while alive "$harness"; do sleep 0.5; done
 if alive "$server"; then
   WINEPREFIX=$prefix wineserver -k
@@ -173,19 +191,37 @@ if alive "$server"; then
   ! alive "$server" || kill -KILL "$server"
 fi
 [ -z "$xvfb" ] || ! alive "$xvfb" || kill "$xvfb"
-own=$(cat "$prefix/wineserver")
-case "$own" in wine-?*) rm -rf "/tmp/$own" ;; esac
+folder=$(cat "$folder_file" 2>/dev/null) && [ -n "$folder" ] && rm -rf "$folder"
 rm -rf "$prefix"
 '
 
-# Where the server of this prefix keeps its socket: Debian's Wine names a private folder under
-# /tmp in the prefix's "wineserver" file, upstream's uses /tmp/.wine-<uid>.
-server_dir() {
-  local dev ino base
-  base="/tmp/.wine-$(id -u)"
+# Where Wine looks for its temporary folders: $TMPDIR, else /tmp.
+wine_tmp=${TMPDIR:-/tmp}
+wine_tmp=${wine_tmp%/}
+
+# Where the server of this prefix may keep its socket, one folder a line: Debian's Wine makes a
+# private folder under $TMPDIR and names it in the prefix's "wineserver" file; upstream's uses
+# .wine-<uid> under /tmp (or $TMPDIR).
+server_dirs() {
+  local dev ino own
   read -r dev ino < <(stat -L -c '%d %i' "$WINEPREFIX")
-  if [ -s "$WINEPREFIX/wineserver" ]; then base="/tmp/$(cat "$WINEPREFIX/wineserver")"; fi
-  printf '%s/server-%x-%x' "$base" "$dev" "$ino"
+  own=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
+  case "$own" in
+    */* | .* | "") ;;
+    *) printf '%s/%s/server-%x-%x\n' "$wine_tmp" "$own" "$dev" "$ino" ;;
+  esac
+  printf '%s/.wine-%s/server-%x-%x\n' "$wine_tmp" "$(id -u)" "$dev" "$ino"
+  [ "$wine_tmp" = /tmp ] || printf '/tmp/.wine-%s/server-%x-%x\n' "$(id -u)" "$dev" "$ino"
+}
+
+# What of a server folder is this run's alone, to remove when its server ends: the private
+# folder around it (Debian's), else the folder itself (.wine-<uid> is shared by every prefix).
+server_folder() {
+  local parent=${1%/*}
+  case "${parent##*/}" in
+    .wine-*) echo "$1" ;;
+    *) echo "$parent" ;;
+  esac
 }
 
 # Ends every Wine process of the prefix; the server writes the registry to it as it ends.
@@ -194,11 +230,11 @@ stop_wineserver() {
   for _ in $(seq 1 300); do alive "$wineserver_pid" || break; sleep 0.1; done
   ! alive "$wineserver_pid" || kill -KILL "$wineserver_pid" 2>/dev/null || true
   wineserver_pid=""
-  # The folder the server named for itself (Debian's Wine) goes with it.
-  local own
-  own=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
-  case "$own" in wine-?*) rm -rf "/tmp/${own:?}" ;; esac
-  rm -f "$WINEPREFIX/wineserver"
+  # The server leaves its folder (a lock file) behind.
+  local folder
+  folder=$(cat "$run_dir/wineserver.folder" 2>/dev/null || true)
+  [ -z "$folder" ] || rm -rf "$folder"
+  rm -f "$run_dir/wineserver.folder" "$WINEPREFIX/wineserver"
 }
 
 # A copy of a template prefix. Wine's own program files, 570 of its 600 MB, lie in the system

@@ -38,6 +38,18 @@ std::vector<std::wstring> commandLineArguments() {
     return args;
 }
 
+// A GUI program has no console of its own: the text goes to the standard output or error it was
+// given, else to the console of the program that started it, if any.
+void printUsage(DWORD which) {
+    HANDLE out = GetStdHandle(which);
+    if ((out == nullptr || out == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+        out = GetStdHandle(which);
+    }
+    const std::string text = standin::usageText();
+    DWORD written = 0;
+    WriteFile(out, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 // A GUI program has no console of its own; a parent's standard error may still be there.
 void reportStartupError(const std::string& message, const std::wstring& logPath) {
     const std::string text = "standin: " + message + "\n";
@@ -111,7 +123,12 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         options = standin::parseOptions(commandLineArguments());
     } catch (const ocutwin::Exception& e) {
         reportStartupError(e.message(), {});
+        printUsage(STD_ERROR_HANDLE);
         return kExitCodeBadOptions;
+    }
+    if (options.help) {
+        printUsage(STD_OUTPUT_HANDLE);
+        return 0;
     }
     try {
         return run(options);

@@ -83,6 +83,30 @@ std::wstring memberName(std::string_view text) {
     throw ocutwin::EConvertError("'" + std::string(text) + "' is no member");
 }
 
+std::string usageText() {
+    return "Usage: standin.exe [options]   (the stand-in spreadsheet; README.md tells more)\n"
+           "  --register               take the class name Excel.Application while it runs\n"
+           "  --charts N               chart objects on the sheet, 0..3 (default 2)\n"
+           "  --rotation A[,B[,C]]     initial rotations, 0..360 (default 20)\n"
+           "  --elevation A[,B[,C]]    initial elevations, -90..90 (default 15)\n"
+           "  --read CHART:PROP=VALUE  what a get of PROP answers (r8:N, bstr:T, null, empty)\n"
+           "  --refuse-puts            every put answers DISP_E_EXCEPTION\n"
+           "  --delay-ms N             sleep N ms before every GetIDsOfNames and Invoke\n"
+           "  --paint-ms N             sleep N ms at the start of every WM_PAINT\n"
+           "  --reject-calls N         turn the next N calls away as a busy server\n"
+           "  --no-chart CHART=VALUE   ChartObjects(CHART).Chart answers empty, null or nothing\n"
+           "  --hang-in MEMBER         the first call of MEMBER hangs until go-on\n"
+           "  --window X,Y,W,H         window position and outer size (default 0,0,640,480)\n"
+           "  --borderless             a WS_POPUP window\n"
+           "  --log PATH               one line per event\n"
+           "  --ready PATH             written once the Application is registered\n"
+           "  --foreground             SetForegroundWindow on itself at start\n"
+           "  --exit-after-ms N        leave by itself after N ms, exit code 3\n"
+           "  --help                   this text, exit code 0\n"
+           "Exit codes: 0 after quit, 3 after --exit-after-ms, 2 a bad command line, 1 a failed "
+           "start.\n";
+}
+
 Options parseOptions(const std::vector<std::wstring>& args) {
     Options o;
     std::vector<int> rotations;
@@ -93,7 +117,10 @@ Options parseOptions(const std::vector<std::wstring>& args) {
             if (i + 1 >= args.size()) throw ocutwin::EConvertError(name + ": value missing");
             return args[++i];
         };
-        if (name == "--register") {
+        if (name == "--help" || name == "-h") {
+            o.help = true;
+            return o;
+        } else if (name == "--register") {
             o.registerProgId = true;
         } else if (name == "--charts") {
             o.charts = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxCharts, name);

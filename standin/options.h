@@ -67,7 +67,11 @@ struct Options {
     std::wstring readyPath;
     bool foreground = false;
     int exitAfterMs = 0;  // 0: stay until told to quit
+    bool help = false;    // --help: print the usage and do nothing else
 };
+
+// What --help prints: every option, one a line.
+std::string usageText();
 
 // `args` without the program name. Throws ocutwin::EConvertError.
 Options parseOptions(const std::vector<std::wstring>& args);

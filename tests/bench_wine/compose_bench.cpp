@@ -16,6 +16,7 @@
 
 #include "allocation_counter.h"
 #include "anaglyph_mix.h"
+#include "bench_main.h"
 #include "bench_ports.h"
 #include "bench_report.h"
 #include "bench_windows.h"
@@ -48,10 +49,10 @@ Options parse(int argc, char** argv) {
         } else if (arg == "--size" && hasValue &&
                    std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) == 2) {
         } else {
-            throw std::runtime_error("usage: compose_bench [--ticks N] [--size WxH] [--shift S]");
+            throw UsageError("unknown option or a missing value: " + arg);
         }
     }
-    if (o.ticks < 1 || o.width < 2 || o.height < 1) throw std::runtime_error("bad option value");
+    if (o.ticks < 1 || o.width < 2 || o.height < 1) throw UsageError("bad option value");
     return o;
 }
 
@@ -268,10 +269,7 @@ int run(const Options& o) {
 }  // namespace ocutwin::bench
 
 int main(int argc, char** argv) {
-    try {
-        return ocutwin::bench::run(ocutwin::bench::parse(argc, argv));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "compose_bench: %s\n", e.what());
-        return 1;
-    }
+    return ocutwin::bench::benchMain(
+        argc, argv, "compose_bench", "[--ticks N] [--size WxH] [--shift S]",
+        [](int n, char** args) { return ocutwin::bench::run(ocutwin::bench::parse(n, args)); });
 }

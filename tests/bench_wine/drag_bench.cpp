@@ -16,6 +16,7 @@
 
 #include "allocation_counter.h"
 #include "application.h"
+#include "bench_main.h"
 #include "bench_ports.h"
 #include "bench_report.h"
 #include "bench_windows.h"
@@ -41,10 +42,10 @@ int parseSteps(int argc, char** argv) {
         if (std::string(argv[i]) == "--steps" && i + 1 < argc) {
             steps = std::atoi(argv[++i]);
         } else {
-            throw std::runtime_error("usage: drag_bench [--steps N]");
+            throw UsageError("unknown option or a missing value: " + std::string(argv[i]));
         }
     }
-    if (steps < 1) throw std::runtime_error("bad number of steps");
+    if (steps < 1) throw UsageError("bad number of steps");
     return steps;
 }
 
@@ -217,10 +218,8 @@ int run(int steps) {
 }  // namespace ocutwin::bench
 
 int main(int argc, char** argv) {
-    try {
-        return ocutwin::bench::run(ocutwin::bench::parseSteps(argc, argv));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "drag_bench: %s\n", e.what());
-        return 1;
-    }
+    return ocutwin::bench::benchMain(
+        argc, argv, "drag_bench", "[--steps N]", [](int n, char** args) {
+            return ocutwin::bench::run(ocutwin::bench::parseSteps(n, args));
+        });
 }

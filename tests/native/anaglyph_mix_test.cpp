@@ -11,6 +11,12 @@
 #include "reference_mix.h"
 
 namespace ocutwin {
+
+// The kernel as a failure names it (beside MixKernel, where GoogleTest looks for it).
+void PrintTo(MixKernel kernel, std::ostream* os) {
+    *os << mixKernelName(kernel);
+}
+
 namespace {
 
 using testing::GuardedFrame;

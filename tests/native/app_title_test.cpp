@@ -10,6 +10,11 @@ struct TitleCase {
     const char* title;
 };
 
+// The case as a failure names it.
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << c.path;
+}
+
 class ApplicationTitle : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(ApplicationTitle, FromExecutablePath) {

@@ -48,6 +48,11 @@ struct Busy {
     int tries;
 };
 
+// The case as a failure names it.
+void PrintTo(const Busy& b, std::ostream* os) {
+    *os << b.what;
+}
+
 class BusyServer : public ::testing::TestWithParam<Busy> {};
 
 TEST_P(BusyServer, IsTriedAgainForAboutASecond) {

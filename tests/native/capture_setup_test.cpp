@@ -137,6 +137,11 @@ struct ShownRectangle {
     ScreenRect captured;
 };
 
+// The case as a failure names it.
+void PrintTo(const ShownRectangle& r, std::ostream* os) {
+    *os << r.what;
+}
+
 class ShownRectangles : public ::testing::TestWithParam<ShownRectangle> {};
 
 TEST_P(ShownRectangles, AreWhatTheSetUpCaptures) {
@@ -250,6 +255,12 @@ struct EmptyFrame {
     std::int32_t previewW, previewH;
 };
 
+// The case as a failure names it.
+void PrintTo(const EmptyFrame& f, std::ostream* os) {
+    *os << "rect " << f.rect.left << "," << f.rect.top << " to " << f.rect.right << ","
+        << f.rect.bottom;
+}
+
 class EmptyFrames : public ::testing::TestWithParam<EmptyFrame> {};
 
 TEST_P(EmptyFrames, GiveAnEmptyBufferAndMixNothing) {
@@ -334,6 +345,11 @@ struct SetUpFailure {
     const char* what;
     void (*arrange)(fakes::FakeScreen&);
 };
+
+// The case as a failure names it.
+void PrintTo(const SetUpFailure& f, std::ostream* os) {
+    *os << f.what;
+}
 
 class SetUpFailures : public ::testing::TestWithParam<SetUpFailure> {};
 

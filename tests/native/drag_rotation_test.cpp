@@ -28,6 +28,12 @@ struct AngleCase {
     std::int32_t firstRotation, elevationAfter, secondRotation;
 };
 
+// The case as a failure names it.
+void PrintTo(const AngleCase& c, std::ostream* os) {
+    *os << "rotation " << c.rotation << ", elevation " << c.elevation << ", drag " << c.fromX << ","
+        << c.fromY << " to " << c.toX << "," << c.toY;
+}
+
 class DragAngles : public ::testing::TestWithParam<AngleCase> {};
 
 TEST_P(DragAngles, OneMoveSetsBothChartsFromTheFirstChartsAngles) {
@@ -205,6 +211,11 @@ struct FailingCall {
     bool positionTaken;  // LastX/LastY already moved when it fails
     Strings applied;     // the writes that reached the charts
 };
+
+// The case as a failure names it.
+void PrintTo(const FailingCall& c, std::ostream* os) {
+    *os << c.call;
+}
 
 class DragStepFails : public ::testing::TestWithParam<FailingCall> {};
 

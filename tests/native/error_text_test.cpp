@@ -15,6 +15,11 @@ struct SysCase {
     std::string expected;
 };
 
+// The case as a failure names it.
+void PrintTo(const SysCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class OleSysErrorMessageTest : public testing::TestWithParam<SysCase> {};
 
 TEST_P(OleSysErrorMessageTest, TrimsThenDropsOneFinalDot) {
@@ -48,6 +53,11 @@ struct DisplayCase {
     std::string message;
     std::string expected;
 };
+
+// The case as a failure names it.
+void PrintTo(const DisplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ErrorDisplayTextTest : public testing::TestWithParam<DisplayCase> {};
 

@@ -11,6 +11,11 @@ struct MulDivCase {
     std::int32_t number, numerator, denominator, expected;
 };
 
+// The case as a failure names it.
+void PrintTo(const MulDivCase& c, std::ostream* os) {
+    *os << c.number << " * " << c.numerator << " / " << c.denominator;
+}
+
 class MulDivRounding : public testing::TestWithParam<MulDivCase> {};
 
 TEST_P(MulDivRounding, AsTheSystemRounds) {

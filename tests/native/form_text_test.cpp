@@ -80,6 +80,11 @@ struct BadText {
     const char* what;
 };
 
+// The case as a failure names it.
+void PrintTo(const BadText& b, std::ostream* os) {
+    *os << "line " << b.line << ", " << b.what;
+}
+
 class FormTextErrors : public testing::TestWithParam<BadText> {};
 
 TEST_P(FormTextErrors, ReportTheLine) {

@@ -79,6 +79,11 @@ struct FailingStep {
     bool draggingCleared;
 };
 
+// The case as a failure names it.
+void PrintTo(const FailingStep& s, std::ostream* os) {
+    *os << s.call;
+}
+
 class LinkStepFails : public ::testing::TestWithParam<FailingStep> {};
 
 TEST_P(LinkStepFails, EarlierReferencesAreReplacedLaterOnesKeptAndTheDelayUnarmed) {

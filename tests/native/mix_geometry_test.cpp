@@ -15,6 +15,11 @@ struct GeometryCase {
     std::int32_t halfWidth, cyanOffset, redOffset;
 };
 
+// The case as a failure names it.
+void PrintTo(const GeometryCase& c, std::ostream* os) {
+    *os << "width " << c.width << ", shift " << c.shift;
+}
+
 class PrepareGeometryCases : public ::testing::TestWithParam<GeometryCase> {};
 
 TEST_P(PrepareGeometryCases, SetsHalfWidthAndBothOffsets) {
@@ -40,6 +45,11 @@ struct RangeCase {
     std::int32_t width, shift;
     bool accepted;
 };
+
+// The case as a failure names it.
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "width " << c.width << ", shift " << c.shift;
+}
 
 class ShiftRangeCases : public ::testing::TestWithParam<RangeCase> {};
 

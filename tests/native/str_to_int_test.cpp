@@ -16,6 +16,11 @@ struct Accepted {
     std::int32_t value;
 };
 
+// The case as a failure names it.
+void PrintTo(const Accepted& a, std::ostream* os) {
+    *os << '"' << a.text << '"';
+}
+
 class StrToIntAccepts : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(StrToIntAccepts, GivesTheValue) {

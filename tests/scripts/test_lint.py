@@ -20,8 +20,9 @@ CLEAN = {
 
 def checkout(tmp_path, files):
     """A git checkout of the lint script and the given files (untracked: they count too)."""
-    (tmp_path / "scripts").mkdir()
+    (tmp_path / "scripts" / "lib").mkdir(parents=True)
     shutil.copy(ROOT / "scripts" / "lint.sh", tmp_path / "scripts" / "lint.sh")
+    shutil.copy(ROOT / "scripts" / "lib" / "common.sh", tmp_path / "scripts" / "lib" / "common.sh")
     shutil.copy(ROOT / ".clang-format", tmp_path / ".clang-format")
     for name, text in files.items():
         path = tmp_path / name
@@ -39,8 +40,8 @@ def lint(tree):
 def test_a_clean_tree_passes(tmp_path):
     done = lint(checkout(tmp_path, CLEAN))
     assert done.returncode == 0, done.stdout + done.stderr
-    # The lint script is one of the shell scripts.
-    for tool in ("clang-format (2 files)", "shellcheck (3 files)", "pyflakes3 (1 files)"):
+    # The lint script and the start it shares with every script are two of the shell scripts.
+    for tool in ("clang-format (2 files)", "shellcheck (4 files)", "pyflakes3 (1 files)"):
         assert f"lint: {tool} clean" in done.stdout
 
 

@@ -114,6 +114,11 @@ struct FailureCase {
     std::size_t invokes;
 };
 
+// The case as a failure names it.
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CallFailureTest : public DispatchCallTest,
                         public ::testing::WithParamInterface<FailureCase> {};
 
@@ -165,6 +170,11 @@ struct FillInCase {
     HRESULT invokeResult;
     int runs;
 };
+
+// The case as a failure names it.
+void PrintTo(const FillInCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeferredFillInTest : public DispatchCallTest,
                            public ::testing::WithParamInterface<FillInCase> {};

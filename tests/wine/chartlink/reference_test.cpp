@@ -45,6 +45,11 @@ struct ReachCase {
     Build build;
 };
 
+// The case as a failure names it.
+void PrintTo(const ReachCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ReachesObjectTest : public ComTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(ReachesObjectTest, CallGoesToTheObjectAndLeavesItsCountAsItWas) {
@@ -128,6 +133,11 @@ struct RefusedCase {
     const char* name;
     Build build;
 };
+
+// The case as a failure names it.
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RefusedReferenceTest : public ComTest, public ::testing::WithParamInterface<RefusedCase> {};
 

@@ -21,6 +21,11 @@ struct ConvertCase {
     const char* typeName;  // as the error message names it
 };
 
+// The case as a failure names it.
+void PrintTo(const ConvertCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void r8(VARIANT& v, double d) {
     v.vt = VT_R8;
     v.dblVal = d;

@@ -96,6 +96,11 @@ struct FrameSource {
     Pixels (*take)(HWND);
 };
 
+// The case as a failure names it.
+void PrintTo(const FrameSource& s, std::ostream* os) {
+    *os << s.name;
+}
+
 class DockedFrame : public DockTest, public ::testing::WithParamInterface<FrameSource> {};
 
 TEST_P(DockedFrame, IsRaisedWithTwoRidgesInTheGrip) {

@@ -93,6 +93,12 @@ struct BackOntoDock {
     bool dockedAfter;
 };
 
+// The case as a failure names it.
+void PrintTo(const BackOntoDock& b, std::ostream* os) {
+    *os << (b.ctrl ? "Ctrl held" : "no Ctrl") << ", the dock "
+        << (b.dockTakesDrops ? "takes drops" : "takes no drops");
+}
+
 class DragFloatingOverTheDock : public DockTest,
                                 public ::testing::WithParamInterface<BackOntoDock> {};
 

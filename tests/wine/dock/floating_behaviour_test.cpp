@@ -80,6 +80,11 @@ struct CloseRequest {
     WPARAM wp;
 };
 
+// The case as a failure names it.
+void PrintTo(const CloseRequest& r, std::ostream* os) {
+    *os << r.what;
+}
+
 class FloatingCloseRequest : public DockTest, public ::testing::WithParamInterface<CloseRequest> {};
 
 TEST_P(FloatingCloseRequest, ClosesTheMainWindow) {

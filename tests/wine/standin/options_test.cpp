@@ -98,6 +98,17 @@ TEST(Options, AnglesBeyondTheChartCountAreIgnored) {
     EXPECT_EQ(o.rotations, (std::vector<int>{1}));
 }
 
+// --help ends the reading: what follows it is not looked at, so nothing can fail after it.
+TEST(Options, HelpStopsTheReading) {
+    for (const wchar_t* help : {L"--help", L"-h"}) {
+        SCOPED_TRACE(help[1] == L'-' ? "--help" : "-h");
+        const Options o = parseOptions({L"--charts", L"3", help, L"--bogus", L"--charts", L"9"});
+        EXPECT_TRUE(o.help);
+        EXPECT_EQ(o.charts, 3);
+    }
+    EXPECT_FALSE(parseOptions({L"--register"}).help);
+}
+
 TEST(Options, BadOnesAreRefused) {
     const std::vector<std::vector<std::wstring>> bad = {
         {L"--bogus"},

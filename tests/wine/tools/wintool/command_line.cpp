@@ -152,4 +152,8 @@ void complain(const std::string& message) {
     writeRaw(STD_ERROR_HANDLE, "wintool: " + message + "\n");
 }
 
+void inform(const std::string& message) {
+    writeRaw(STD_OUTPUT_HANDLE, message + "\n");
+}
+
 }  // namespace wintool

@@ -3,6 +3,7 @@
 // from inside the Wine prefix with the Windows API.
 //
 //   wintool <command> [args...]      one JSON object per output line
+//   wintool --help                   the commands, exit code 0 (a wrong command: 2)
 #include <windows.h>
 
 #include <cwchar>
@@ -57,11 +58,19 @@ void beDpiAware() {
     SetProcessDPIAware();
 }
 
-int usage() {
+std::string usageText() {
     std::string text = "usage:";
     for (const Command& c : kCommands) text += std::string("\n  wintool ") + c.usage;
-    wintool::complain(text);
+    return text + "\n  wintool --help";
+}
+
+int usage() {
+    wintool::complain(usageText());
     return 2;
+}
+
+bool asksForHelp(const wchar_t* arg) {
+    return std::wcscmp(arg, L"--help") == 0 || std::wcscmp(arg, L"-h") == 0;
 }
 
 }  // namespace
@@ -69,6 +78,10 @@ int usage() {
 int wmain(int argc, wchar_t** argv) {
     beDpiAware();
     if (argc < 2) return usage();
+    if (asksForHelp(argv[1])) {
+        wintool::inform(usageText());
+        return 0;
+    }
     for (const Command& c : kCommands) {
         if (std::wcscmp(argv[1], c.name) != 0) continue;
         try {

@@ -68,6 +68,8 @@ class JsonLine {
 
 // Diagnostics for a human, on the standard error.
 void complain(const std::string& message);
+// Text for a human that asked for it (--help), on the standard output.
+void inform(const std::string& message);
 
 // --- Other processes' windows ---
 // Texts are fetched with WM_GETTEXT (which the system marshals across processes) under a
