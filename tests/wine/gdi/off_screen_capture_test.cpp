@@ -129,6 +129,8 @@ class PlainView final : public ViewPort {
     void setWindowHeight(std::int32_t) override {}
     std::int32_t scaledLength(std::int32_t at96) override { return at96; }
     void showFrame(CaptureBuffer&) override { ++shows; }
+    PreviewSurface previewSurface() override { return {}; }  // the buffer is mixed in place
+    void showSurface() override { ++shows; }
 
     std::string shift = "30";
     std::int32_t w = 0, h = 0;
