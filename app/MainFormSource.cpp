@@ -140,7 +140,7 @@ PreviewSurface TMainForm::previewSurface() {
     return surfaceOf(*image);
 }
 void TMainForm::showSurface() {
-    image->invalidate();
+    image->present();
 }
 
 TTimer& TMainForm::timer(TimerId id) const {

@@ -113,7 +113,7 @@ class ViewPort {
     // The surface the preview paints from, of its current size; valid until the preview's size
     // changes. Empty where the preview has none the mix may write.
     virtual PreviewSurface previewSurface() = 0;
-    // The surface has been written: a repaint request for the preview.
+    // The surface has been written: onto the screen with it (at once, or by a repaint).
     virtual void showSurface() = 0;
 };
 

@@ -63,7 +63,7 @@ PreviewSurface PreviewViewPort::previewSurface() {
 
 void PreviewViewPort::showSurface() {
     showStartMs = nowMs();
-    host_.image().invalidate();
+    host_.image().present();
     showEndMs = nowMs();
 }
 

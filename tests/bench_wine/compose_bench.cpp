@@ -258,9 +258,9 @@ int run(const Options& o) {
                                          : std::string("the whole frame in one BitBlt")) +
                   " (measuring took " + fixed(screen.measureMs, 1) + " ms)");
     printSummary("capture: BitBlt from the desktop DC + GdiFlush", captureMs);
-    printSummary("mix: left half in place through the row table", mixMs);
-    printSummary("show: BitBlt into the preview surface + invalidate", show.summary());
-    printSummary("paint: the WM_PAINT that follows, pumped", paint.summary());
+    printSummary("mix: left half into the preview's surface, row table", mixMs);
+    printSummary("show: the preview's surface onto its own DC", show.summary());
+    printSummary("paint: what the pump then does (a WM_PAINT if any)", paint.summary());
     printSummary("show + paint", showMs);
     printSummary("whole tick (LoopTimerTimer + its paint)", tick.summary());
     const double share = 100.0 * (mixMs.median + showMs.median) / captureMs.median;
