@@ -151,13 +151,14 @@ std::int32_t Win32ScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& cop
     };
     copyIn(0);
     for (int i = count - 1; i > 0; --i) copyIn(candidates[i]);
-    // The fastest of three for each, the rounds going back and forth so that a spell of other
-    // load on the machine weighs on every height alike. A height more than twice as slow as the
-    // best after the first round is not tried again: those are the slow copies, and far off.
+    // The fastest of five for each, the rounds going back and forth so that a spell of other
+    // load on the machine weighs on every height alike. A height twice as slow as the best
+    // after the first round, or half as slow again after the second, is not tried again: the
+    // rounds go to the close ones, and the slow copies are not repeated.
     double best[kTried] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
     int fastest = 0;
-    for (int round = 0; round < 3; ++round) {
-        const double cutoff = round == 0 ? 1e300 : 2 * best[fastest];
+    for (int round = 0; round < 5; ++round) {
+        const double cutoff = round == 0 ? 1e300 : (round == 1 ? 2.0 : 1.5) * best[fastest];
         for (int k = 0; k < count; ++k) {
             const int i = round % 2 == 0 ? k : count - 1 - k;
             if (best[i] > cutoff) continue;
