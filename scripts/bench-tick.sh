@@ -8,7 +8,7 @@
 # user/system breakdown, both ratios a round with the load average, their medians and spread.
 # Installs ffmpeg when it is missing.
 # Usage: scripts/bench-tick.sh [--rounds N] [--seconds S] [--size WxH]... [--cpus LIST]
-#   default 5 rounds of 10 s a side at 1280x720 and at 1920x1080; --size replaces the sizes;
+#   default 3 rounds of 10 s a side at 1280x720 and at 1920x1080; --size replaces the sizes;
 #   --cpus pins everything the run starts (Xvfb, Wine, the floor, ffplay) with taskset -c LIST.
 # OCUTWIN_BUILD_ROOT and OCUTWIN_JOBS as for build.sh.
 set -euo pipefail

@@ -1,6 +1,6 @@
 // The refresh through the viewer controller onto a real preview, as the main window wires it:
 // the mix writes into the preview's own surface, which goes onto the screen at once. What the
-// preview shows after an expose, after a set-up of another size and after a failed tick.
+// preview shows after an expose, after a set-up of another size and when sized otherwise.
 #include "image.h"
 
 #include "bitmap_capture_buffer.h"
@@ -111,10 +111,12 @@ class PreviewTickTest : public ::testing::Test {
     std::unique_ptr<PatternWindow> chart;
 };
 
-// The tick puts the frame on the screen with no repaint request; a window over the preview that
-// goes away leaves it to repaint from its surface, which still holds the last mixed frame
-// although the rectangle on the screen shows something else by then.
-TEST_F(PreviewTickTest, AnExposeRepaintsTheLastMixedFrame) {
+// The tick puts the frame on the screen with no repaint request. Then the preview's pixels on the
+// screen are spoilt and the system asks it to repaint them, as when something that covered it
+// goes (Wine itself restores a window uncovered, from its own copy): the repaint must bring the
+// last mixed frame back from the preview's surface, although the rectangle on the screen shows
+// something else by then.
+TEST_F(PreviewTickTest, ARepaintAfterAnExposeShowsTheLastMixedFrame) {
     setUpOn(RECT{37, 53, 37 + 161, 53 + 91});
     EXPECT_EQ(view.copies, 0) << "the frame went through the copy";
     EXPECT_GT(view.presented, 0);
@@ -122,14 +124,15 @@ TEST_F(PreviewTickTest, AnExposeRepaintsTheLastMixedFrame) {
     ASSERT_TRUE(pumpUntil([&] { return wrongOnScreen() == 0; })) << wrongOnScreen();
 
     chart.reset();  // what the next capture would see is no longer the pattern
-    RECT at{};
-    GetWindowRect(image.handle(), &at);
-    auto cover = std::make_unique<HostWindow>(at, SW_SHOWNOACTIVATE);
+    const HDC dc = GetDC(image.handle());
+    const RECT all{0, 0, image.width(), image.height()};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(image.handle(), dc);
     ASSERT_TRUE(pumpUntil([&] { return wrongOnScreen() > image.width() * image.height() / 2; }))
-        << "the cover never showed";
-    cover.reset();
+        << "the spoilt pixels never showed";
+    InvalidateRect(image.handle(), nullptr, TRUE);
     EXPECT_TRUE(pumpUntil([&] { return wrongOnScreen() == 0; }))
-        << wrongOnScreen() << " pixels wrong after the expose";
+        << wrongOnScreen() << " pixels wrong after the repaint";
 }
 
 // A second set-up on a window of another size: the preview's new surface is the one the mix
