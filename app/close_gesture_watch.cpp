@@ -38,16 +38,16 @@ CloseGestureWatch::Scope::~Scope() {
 void CloseGestureWatch::begin() {
     if (gWatching) return;
     const HINSTANCE module = GetModuleHandleW(nullptr);
-    mouse_ = SetWindowsHookExW(WH_MOUSE_LL, &CloseGestureWatch::mouseProc, module, 0);
-    keyboard_ = SetWindowsHookExW(WH_KEYBOARD_LL, &CloseGestureWatch::keyboardProc, module, 0);
+    mouse_ = HookHandle(SetWindowsHookExW(WH_MOUSE_LL, &CloseGestureWatch::mouseProc, module, 0));
+    keyboard_ =
+        HookHandle(SetWindowsHookExW(WH_KEYBOARD_LL, &CloseGestureWatch::keyboardProc, module, 0));
     pressedOn_ = Target::None;
     gWatching = this;
 }
 
 void CloseGestureWatch::end() noexcept {
-    if (mouse_) UnhookWindowsHookEx(mouse_);
-    if (keyboard_) UnhookWindowsHookEx(keyboard_);
-    mouse_ = keyboard_ = nullptr;
+    mouse_.reset();
+    keyboard_.reset();
     if (gWatching == this) gWatching = nullptr;
 }
 

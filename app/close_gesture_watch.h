@@ -12,6 +12,8 @@
 
 #include <functional>
 
+#include "system_handles.h"
+
 namespace ocutwin {
 
 class CloseGestureWatch {
@@ -57,8 +59,8 @@ class CloseGestureWatch {
     std::function<HWND()> startButton_;
     std::function<bool()> linking_;
     int depth_ = 0;
-    HHOOK mouse_ = nullptr;
-    HHOOK keyboard_ = nullptr;
+    HookHandle mouse_;
+    HookHandle keyboard_;
     Target pressedOn_ = Target::None;
     bool reported_ = false;
 };

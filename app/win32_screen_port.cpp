@@ -2,6 +2,7 @@
 
 #include "bitmap_capture_buffer.h"
 #include "exceptions.h"
+#include "gdi_handles.h"
 
 #include <windows.h>
 
@@ -31,13 +32,14 @@ WindowHandle Win32ScreenPort::desktopWindow() {
 }
 
 DcHandle Win32ScreenPort::windowDc(WindowHandle window) {
-    const HDC dc = GetDC(toHwnd(window));
+    WindowDc dc(toHwnd(window));
     if (!dc) throw Exception("Cannot get the device context of the window");
-    return reinterpret_cast<DcHandle>(dc);
+    // The viewer's PortWindowDc owns it from here and hands it back to releaseDc.
+    return reinterpret_cast<DcHandle>(dc.release());
 }
 
 void Win32ScreenPort::releaseDc(WindowHandle window, DcHandle dc) {
-    if (dc) ReleaseDC(toHwnd(window), toHdc(dc));
+    WindowDc(toHwnd(window), toHdc(dc)).reset();
 }
 
 WindowHandle Win32ScreenPort::foregroundWindow() {

@@ -7,7 +7,7 @@
 
 #include <objbase.h>
 
-#include "message_filter_registration.h"
+#include "message_filter.h"
 
 #include "server_context.h"
 

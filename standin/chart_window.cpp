@@ -53,10 +53,7 @@ void ChartWindow::handToScreen() const {
     // the server has drawn everything sent before it.
     RECT r{};
     GetWindowRect(handle(), &r);
-    if (HDC screen = GetDC(nullptr)) {
-        GetPixel(screen, r.left, r.top);
-        ReleaseDC(nullptr, screen);
-    }
+    if (const ocutwin::WindowDc screen(nullptr); screen) GetPixel(screen.get(), r.left, r.top);
 }
 
 void ChartWindow::raise() {

@@ -15,13 +15,4 @@ ActiveObjectRegistration::~ActiveObjectRegistration() {
     RevokeActiveObject(cookie_, nullptr);
 }
 
-ComApartment::ComApartment() {
-    const HRESULT hr = CoInitialize(nullptr);
-    if (FAILED(hr)) throw ocutwin::EOleSysError("CoInitialize failed", hr);
-}
-
-ComApartment::~ComApartment() {
-    CoUninitialize();
-}
-
 }  // namespace standin

@@ -21,13 +21,4 @@ class ActiveObjectRegistration {
     DWORD cookie_ = 0;
 };
 
-// COM for this thread, single-threaded apartment: constructed first, destroyed last.
-class ComApartment {
-  public:
-    ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment();
-};
-
 }  // namespace standin

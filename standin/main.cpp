@@ -14,6 +14,7 @@
 #include "busy_filter.h"
 #include "chart_window.h"
 #include "class_id.h"
+#include "com_init.h"
 #include "com_registrations.h"
 #include "console_stop.h"
 #include "exceptions.h"
@@ -21,6 +22,7 @@
 #include "progid_registration.h"
 #include "ready_file.h"
 #include "server_context.h"
+#include "system_handles.h"
 #include "utf16.h"
 
 namespace {
@@ -30,10 +32,9 @@ constexpr int kExitCodeFailed = 1;
 
 std::vector<std::wstring> commandLineArguments() {
     int count = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    const ocutwin::LocalMemory<LPWSTR> argv(CommandLineToArgvW(GetCommandLineW(), &count));
     std::vector<std::wstring> args;
-    for (int i = 1; argv && i < count; ++i) args.emplace_back(argv[i]);
-    LocalFree(argv);
+    for (int i = 1; argv && i < count; ++i) args.emplace_back(argv.get()[i]);
     return args;
 }
 
@@ -62,7 +63,8 @@ int runMessageLoop() {
 
 int run(const standin::Options& options) {
     using namespace standin;
-    const ComApartment com;
+    const ocutwin::ComInit com;
+    if (!com.succeeded()) throw ocutwin::EOleSysError("CoInitialize failed", com.result());
     const auto context = std::make_shared<ServerContext>(
         options, options.logPath.empty() ? CallLog() : CallLog(options.logPath));
     const BusyFilter busy(*context);

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "exceptions.h"
+#include "system_handles.h"
 #include "utf16.h"
 
 namespace standin {
@@ -41,11 +42,9 @@ void setDefault(HKEY key, const std::wstring& value) {
 // instead of "restoring" a leftover.
 void removeLeftovers(HKEY root, const std::wstring& classes, const std::wstring& progId,
                      const std::wstring& clsid) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, (classes + L"\\" + progId + L"\\CLSID").c_str(), 0, KEY_QUERY_VALUE,
-                      &key) == ERROR_SUCCESS) {
-        const auto named = defaultValue(key);
-        RegCloseKey(key);
+    if (const auto key = ocutwin::openRegistryKey(root, classes + L"\\" + progId + L"\\CLSID",
+                                                  KEY_QUERY_VALUE)) {
+        const auto named = defaultValue(key.get());
         if (named && _wcsicmp(named->c_str(), clsid.c_str()) == 0) {
             RegDeleteTreeW(root, (classes + L"\\" + progId).c_str());
         }
@@ -57,13 +56,10 @@ void removeLeftovers(HKEY root, const std::wstring& classes, const std::wstring&
 // since a stand-in that is killed could not put it back.
 void refuseAnotherProgramsName(HKEY root, const std::wstring& classes, const std::wstring& progId,
                                const std::wstring& clsid) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(root, (classes + L"\\" + progId + L"\\CLSID").c_str(), 0, KEY_QUERY_VALUE,
-                      &key) != ERROR_SUCCESS) {
-        return;
-    }
-    const auto named = defaultValue(key);
-    RegCloseKey(key);
+    const auto key =
+        ocutwin::openRegistryKey(root, classes + L"\\" + progId + L"\\CLSID", KEY_QUERY_VALUE);
+    if (!key) return;
+    const auto named = defaultValue(key.get());
     if (named && _wcsicmp(named->c_str(), clsid.c_str()) != 0) {
         throw ocutwin::Exception("the class name is registered to another program (" +
                                  ocutwin::wideToUtf8(*named) +
@@ -100,34 +96,27 @@ ProgIdRegistration::~ProgIdRegistration() {
             RegDeleteKeyW(it->root, it->path.c_str());
             continue;
         }
-        HKEY key = nullptr;
-        if (RegOpenKeyExW(it->root, it->path.c_str(), 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) {
-            continue;
-        }
+        const auto key = ocutwin::openRegistryKey(it->root, it->path, KEY_SET_VALUE);
+        if (!key) continue;
         if (it->previousDefault) {
-            setDefault(key, *it->previousDefault);
+            setDefault(key.get(), *it->previousDefault);
         } else {
-            RegDeleteValueW(key, nullptr);
+            RegDeleteValueW(key.get(), nullptr);
         }
-        RegCloseKey(key);
     }
 }
 
 bool ProgIdRegistration::write(HKEY root, const std::wstring& path,
                                const std::optional<std::wstring>& value) {
-    HKEY key = nullptr;
-    DWORD disposition = 0;
-    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                        &key, &disposition) != ERROR_SUCCESS) {
-        return false;
-    }
-    const bool created = disposition == REG_CREATED_NEW_KEY;
+    bool created = false;
+    const auto key =
+        ocutwin::createRegistryKey(root, path, KEY_QUERY_VALUE | KEY_SET_VALUE, &created);
+    if (!key) return false;
     // A key that was there and whose value we leave alone needs nothing at exit.
     if (created || value) {
-        written_.push_back({root, path, created, created ? std::nullopt : defaultValue(key)});
+        written_.push_back({root, path, created, created ? std::nullopt : defaultValue(key.get())});
     }
-    if (value) setDefault(key, *value);
-    RegCloseKey(key);
+    if (value) setDefault(key.get(), *value);
     return true;
 }
 

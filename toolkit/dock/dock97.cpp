@@ -69,9 +69,9 @@ void TDock97::arrange() {
     }
     const int wanted = arrangedHeight();
     if (wanted != height()) {
+        // The form hears of it (childBoundsChangedMessage) and lays out again.
         SetWindowPos(handle(), nullptr, 0, 0, width(), wanted,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        requestLayout();
     }
 }
 

@@ -1,6 +1,7 @@
 // The top dock: a child of the form aligned to its top edge, holding docked tool windows in one
 // row. Its height is that of its tallest docked, shown tool window, 0 when there is none; when
-// it changes the dock asks the form for a new layout, so the control below fills the rest.
+// it changes the form hears of it as of any child's new bounds (childBoundsChangedMessage) and
+// lays out again, so the control below fills the rest.
 // Tool windows wider than the form are clipped at the form's right edge.
 //
 // The dock knows its tool windows only as DockedTool: what it takes to place one in the row.

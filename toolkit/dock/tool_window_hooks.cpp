@@ -2,6 +2,7 @@
 
 #include "callback_guard.h"
 #include "exceptions.h"
+#include "system_handles.h"
 
 #include <algorithm>
 #include <optional>
@@ -12,19 +13,12 @@ namespace ocutwin {
 
 namespace {
 
-class HookHandle {
-  public:
-    HookHandle(int type, HOOKPROC proc)
-        : hook_(SetWindowsHookExW(type, proc, nullptr, GetCurrentThreadId())) {
-        if (!hook_) throw Exception("SetWindowsHookEx failed");
-    }
-    HookHandle(const HookHandle&) = delete;
-    HookHandle& operator=(const HookHandle&) = delete;
-    ~HookHandle() { UnhookWindowsHookEx(hook_); }
-
-  private:
-    HHOOK hook_;
-};
+// A hook of this thread's.
+HookHandle threadHook(int type, HOOKPROC proc) {
+    HookHandle hook(SetWindowsHookExW(type, proc, nullptr, GetCurrentThreadId()));
+    if (!hook) throw Exception("SetWindowsHookEx failed");
+    return hook;
+}
 
 LRESULT CALLBACK cbtProc(int code, WPARAM wp, LPARAM lp);
 LRESULT CALLBACK getMessageProc(int code, WPARAM wp, LPARAM lp);
@@ -32,8 +26,8 @@ LRESULT CALLBACK getMessageProc(int code, WPARAM wp, LPARAM lp);
 // At namespace scope, not nested in Registry: Clang does not count a nested class with member
 // initializers as default-constructible inside its enclosing class, so optional::emplace fails.
 struct Hooks {
-    HookHandle cbt{WH_CBT, &cbtProc};
-    HookHandle getMessage{WH_GETMESSAGE, &getMessageProc};
+    HookHandle cbt = threadHook(WH_CBT, &cbtProc);
+    HookHandle getMessage = threadHook(WH_GETMESSAGE, &getMessageProc);
 };
 
 struct Registry {

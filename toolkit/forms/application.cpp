@@ -74,13 +74,6 @@ bool canTakeActivation(HWND w, HWND applicationWindow) {
 
 }  // namespace
 
-ComInit::ComInit() noexcept : result_(CoInitialize(nullptr)) {}
-
-// S_FALSE also counts one initialisation that must be balanced.
-ComInit::~ComInit() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-}
-
 class Application::Window : public WindowBase {
   public:
     explicit Window(const std::wstring& title) {

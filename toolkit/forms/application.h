@@ -11,6 +11,7 @@
 #pragma once
 
 #include "callback_guard.h"
+#include "com_init.h"
 #include "message_filter.h"
 #include "window_base.h"
 
@@ -21,23 +22,6 @@
 namespace ocutwin {
 
 class TForm;
-
-// COM for the calling thread, single-threaded apartment, for the lifetime of this object.
-// Constructed first in the entry, so every interface and VARIANT is gone before it uninitialises.
-class ComInit {
-  public:
-    ComInit() noexcept;
-    ~ComInit();
-    ComInit(const ComInit&) = delete;
-    ComInit& operator=(const ComInit&) = delete;
-
-    // S_OK, S_FALSE (already initialised on this thread) or the failure CoInitialize gave.
-    HRESULT result() const noexcept { return result_; }
-    bool succeeded() const noexcept { return SUCCEEDED(result_); }
-
-  private:
-    HRESULT result_;
-};
 
 class Application {
   public:

@@ -10,7 +10,6 @@
 
 #include "window_base.h"
 
-#include <functional>
 #include <string>
 
 namespace ocutwin {
@@ -57,9 +56,6 @@ class TControl : public WindowBase {
     // numerator / denominator. Aligned controls are placed by their parent's layout instead.
     virtual void rescale(int numerator, int denominator);
 
-    // Set by the parent: the control's size needs changed (a dock that grew or shrank).
-    std::function<void()> onRequestLayout;
-
   protected:
     // Creates the control's window, of a class of ours or a system class, at the args' bounds
     // with its own styles plus the args'.
@@ -68,9 +64,6 @@ class TControl : public WindowBase {
     void createSystemControl(const wchar_t* className, const CreateArgs& args, DWORD style,
                              DWORD exStyle = 0);
 
-    void requestLayout() const {
-        if (onRequestLayout) onRequestLayout();
-    }
     // Tells the parent when the bounds changed.
     void onWindowPosChanged(const WINDOWPOS& pos) override;
 

@@ -163,7 +163,6 @@ TTimer& TForm::addTimer(std::string name) {
 void TForm::adopt(std::unique_ptr<TControl> control) {
     if (font_)
         SendMessageW(control->handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    if (GetParent(control->handle()) == handle()) control->onRequestLayout = [this] { layout(); };
     controls_.push_back(std::move(control));
 }
 
@@ -211,6 +210,17 @@ void TForm::placeAligned() {
         if (control->align() != Align::Client || GetParent(control->handle()) != handle()) continue;
         control->setBounds(client.left, top, client.right - client.left,
                            std::max(0, static_cast<int>(client.bottom) - top));
+    }
+}
+
+// The form's own placing moves its aligned children too: layout() then only asks for one more
+// pass, which finds nothing more to move.
+void TForm::childBoundsChanged(HWND child) {
+    for (const auto& control : controls_) {
+        if (control->handle() != child) continue;
+        // A top-aligned one decides where the rest goes; the others are only placed.
+        if (control->align() == Align::Top) layout();
+        return;
     }
 }
 
@@ -262,6 +272,10 @@ void TForm::onCommand(WORD, WORD, HWND) {}
 LRESULT TForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DPICHANGED) {
         dpiChanged(HIWORD(wp), *reinterpret_cast<const RECT*>(lp));
+        return 0;
+    }
+    if (msg == childBoundsChangedMessage()) {
+        childBoundsChanged(reinterpret_cast<HWND>(wp));
         return 0;
     }
     return WindowBase::onMessage(msg, wp, lp);

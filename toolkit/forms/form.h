@@ -69,7 +69,8 @@ class TForm : public WindowBase {
     void close();
 
     // Controls and timers belong to the form. A control whose parent is the form itself takes
-    // part in the alignment layout.
+    // part in the alignment layout, which runs again when a top-aligned one changes its bounds
+    // (childBoundsChangedMessage: a dock fitting its height to its tool windows).
     template <typename Control, typename... Args>
     Control& addControl(Args&&... args) {
         auto control = std::make_unique<Control>(std::forward<Args>(args)...);
@@ -117,6 +118,7 @@ class TForm : public WindowBase {
     void adopt(std::unique_ptr<TControl> control);
     void centreOnScreen();
     void placeAligned();
+    void childBoundsChanged(HWND child);
     void doClose();
     void dpiChanged(int dpi, const RECT& suggested);
     FontSpec fontAt(int dpi) const;

@@ -4,12 +4,14 @@
 #include "callback_guard.h"
 #include "exceptions.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 namespace ocutwin {
 
 namespace {
 constexpr wchar_t kSelfProp[] = L"ocutwin.window";
+constexpr UINT_PTR kSubclassId = 1;
 
 HINSTANCE moduleInstance() {
     return GetModuleHandleW(nullptr);
@@ -87,8 +89,7 @@ WindowBase::~WindowBase() {
         // Unbind first so that messages sent during destruction do not reach a half-destroyed
         // object.
         RemovePropW(hwnd, kSelfProp);
-        if (systemProc_)
-            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(systemProc_));
+        if (subclassed_) RemoveWindowSubclass(hwnd, &WindowBase::subclassProc, kSubclassId);
         hwnd_ = nullptr;
         DestroyWindow(hwnd);
     }
@@ -126,10 +127,15 @@ void WindowBase::createSystem(const wchar_t* className, const std::wstring& text
                               HMENU id) {
     const HWND hwnd =
         createWindow(exStyle, className, text, style, x, y, width, height, parent, id, nullptr);
+    if (!SetWindowSubclass(hwnd, &WindowBase::subclassProc, kSubclassId,
+                           reinterpret_cast<DWORD_PTR>(this))) {
+        DestroyWindow(hwnd);
+        throw Exception("SetWindowSubclass failed");
+    }
     hwnd_ = hwnd;
+    subclassed_ = true;
+    // For the notifications the control sends its parent (dispatch).
     SetPropW(hwnd, kSelfProp, this);
-    systemProc_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
-        hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowBase::subclassProc)));
 }
 
 // The defaults: what the class would have done.
@@ -190,7 +196,7 @@ LRESULT WindowBase::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT WindowBase::defaultProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (systemProc_) return CallWindowProcW(systemProc_, hwnd_, msg, wp, lp);
+    if (subclassed_) return DefSubclassProc(hwnd_, msg, wp, lp);
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
@@ -198,7 +204,11 @@ thread_local WindowBase::Delivery* WindowBase::delivery_ = nullptr;
 
 void WindowBase::passOn() {
     Delivery* d = delivery_;
-    if (!d || d->window != this || d->passedOn) return;
+    // A hook of another window, or code outside any hook, has no message of this window to hand
+    // on: a mistake that must not pass silently.
+    if (!d || d->window != this) throw Exception("passOn outside a delivery to this window");
+    // Once is enough; and a window its hook destroyed has no class left to ask.
+    if (d->passedOn || !hwnd_) return;
     d->passedOn = true;
     d->result = defaultProc(d->msg, d->wp, d->lp);
 }
@@ -243,7 +253,7 @@ LRESULT WindowBase::route(UINT msg, WPARAM wp, LPARAM lp) {
             onCreate();
             return 0;
         case WM_PAINT: {
-            if (systemProc_) return defaultProc(msg, wp, lp);
+            if (subclassed_) return defaultProc(msg, wp, lp);
             const PaintScope scope(hwnd_);
             if (scope.dc()) onPaint(scope.dc(), scope.dirty());
             return 0;
@@ -331,24 +341,23 @@ LRESULT CALLBACK WindowBase::ownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
     return dispatch(self, msg, wp, lp);
 }
 
-LRESULT CALLBACK WindowBase::subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = static_cast<WindowBase*>(GetPropW(hwnd, kSelfProp));
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+LRESULT CALLBACK WindowBase::subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                          DWORD_PTR self) {
+    auto* window = reinterpret_cast<WindowBase*>(self);
     if (msg == WM_NCDESTROY) {
         // Hand the window back to its class before it goes.
-        WNDPROC original = self->systemProc_;
-        SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original));
+        RemoveWindowSubclass(hwnd, &WindowBase::subclassProc, id);
         RemovePropW(hwnd, kSelfProp);
-        self->hwnd_ = nullptr;
-        self->systemProc_ = nullptr;
-        const LRESULT r = CallWindowProcW(original, hwnd, msg, wp, lp);
+        window->hwnd_ = nullptr;
+        window->subclassed_ = false;
+        const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
         guardCallback<bool>(false, [&] {
-            self->onDestroyed();
+            window->onDestroyed();
             return true;
         });
         return r;
     }
-    return dispatch(self, msg, wp, lp);
+    return dispatch(window, msg, wp, lp);
 }
 
 }  // namespace ocutwin

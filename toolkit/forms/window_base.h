@@ -85,8 +85,10 @@ class WindowBase {
     // Creates a window of a class registered with registerClass, bound to this object.
     void create(const wchar_t* className, const std::wstring& text, DWORD style, DWORD exStyle,
                 int x, int y, int width, int height, HWND parent, HMENU idOrMenu = nullptr);
-    // Creates a window of a system class (BUTTON, EDIT) and subclasses it to this object;
-    // what the hooks do not take goes to the class's own procedure.
+    // Creates a window of a system class (BUTTON, EDIT) and subclasses it to this object
+    // (SetWindowSubclass); what the hooks do not take goes to the class's own procedure. The
+    // subclass begins once the class has made the window: its creation messages (WM_NCCREATE,
+    // WM_CREATE, the first WM_SIZE) reach the class only, never a hook.
     void createSystem(const wchar_t* className, const std::wstring& text, DWORD style,
                       DWORD exStyle, int x, int y, int width, int height, HWND parent,
                       HMENU id = nullptr);
@@ -139,19 +141,20 @@ class WindowBase {
     // The class's procedure for any message.
     LRESULT defaultProc(UINT msg, WPARAM wp, LPARAM lp);
     // Inside a hook: the class's procedure for the message in hand; its result becomes the
-    // message's.
+    // message's. Throws Exception outside a delivery of a message to this window.
     void passOn();
 
   private:
     struct Delivery;
     static LRESULT CALLBACK ownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK subclassProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                         DWORD_PTR self);
     static LRESULT dispatch(WindowBase* self, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT route(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT routeMouse(UINT msg, WPARAM wp, LPARAM lp);
 
     HWND hwnd_ = nullptr;
-    WNDPROC systemProc_ = nullptr;  // set for subclassed system controls
+    bool subclassed_ = false;  // a system control's window, subclassed to this object
     // The message in hand on this thread, for passOn. Not a member of the window: a window
     // its own hook destroys is not touched afterwards.
     static thread_local Delivery* delivery_;

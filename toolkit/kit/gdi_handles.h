@@ -21,6 +21,8 @@ class WindowDc : public BoundOwner<HWND, HDC, ReleaseWindowDc> {
   public:
     WindowDc() = default;
     explicit WindowDc(HWND window) : BoundOwner(window, GetDC(window)) {}
+    // A DC GetDC of that window gave earlier.
+    WindowDc(HWND window, HDC dc) noexcept : BoundOwner(window, dc) {}
 };
 
 struct DeleteMemoryDc {

@@ -40,6 +40,11 @@ class BoundOwner {
         if (handle_) Release{}(context_, std::exchange(handle_, nullptr));
         context_ = Context{};
     }
+    // Gives the handle up without releasing it: whoever takes it releases it (the same way).
+    Handle release() noexcept {
+        context_ = Context{};
+        return std::exchange(handle_, nullptr);
+    }
 
   private:
     Context context_{};

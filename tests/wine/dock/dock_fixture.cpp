@@ -30,6 +30,10 @@ void TestForm::onCommand(WORD, WORD code, HWND control) {
 
 LRESULT TestForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CTLCOLOREDIT) ++editColourRequests;
+    if (msg == childBoundsChangedMessage() && onChildBoundsChanged) {
+        onChildBoundsChanged(reinterpret_cast<HWND>(wp));
+        return 0;
+    }
     return WindowBase::onMessage(msg, wp, lp);
 }
 
@@ -57,7 +61,9 @@ DockScene::DockScene(int formWidth, int formHeight)
       button(L"BUTTON", L"Start", BS_PUSHBUTTON, tool.clientHandle(), 0, 0, 89, 32),
       edit(L"EDIT", L"30", WS_BORDER | ES_AUTOHSCROLL, tool.clientHandle(), 272, 3, 49, 20),
       mainEdit(L"EDIT", L"", WS_BORDER, form.handle(), 0, 0, 200, 20) {
-    dock.onRequestLayout = [this] {
+    // As the dock asks the real form: by a height of its own.
+    form.onChildBoundsChanged = [this](HWND child) {
+        if (child != dock.handle() || dock.height() == laidOutDockHeight_) return;
         ++layoutRequests;
         layout();
     };
@@ -72,6 +78,7 @@ void DockScene::layout() {
     RECT r{};
     GetClientRect(form.handle(), &r);
     dock.setBounds(0, 0, r.right, dock.height());
+    laidOutDockHeight_ = dock.height();
     SetWindowPos(mainEdit.handle(), nullptr, 0, dock.height() + 40, 200, 20,
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }

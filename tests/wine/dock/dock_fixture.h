@@ -1,5 +1,5 @@
 // A plain top-level test form with what the real form gives a dock: the dock at the top, a
-// child below it that fills the rest whenever the dock asks for a layout, and a tool window on
+// child below it that fills the rest whenever the dock's height changes, and a tool window on
 // the dock holding a button and a text box. Real windows, real input (SendInput) under Wine.
 #pragma once
 
@@ -31,6 +31,8 @@ class TestForm : public WindowBase {
     };
     std::vector<Command> commands;
     int editColourRequests = 0;
+    // A child's bounds changed (childBoundsChangedMessage).
+    std::function<void(HWND child)> onChildBoundsChanged;
 
   protected:
     void onCloseRequest() override;
@@ -54,16 +56,20 @@ class TestControl : public WindowBase {
 
 struct DockScene {
     explicit DockScene(int formWidth = 800, int formHeight = 300);
-    // What the form does on a layout request: the dock across the top, the text box below.
+    // What the form does when the dock's height changes: the dock across the top, the text box
+    // below.
     void layout();
 
     TestForm form;
     TDock97 dock;
     TToolWindow97 tool;
-    TestControl button;    // in the tool window, at (0, 0)
-    TestControl edit;      // in the tool window, at (272, 3)
-    TestControl mainEdit;  // in the form, below the dock
-    int layoutRequests = 0;
+    TestControl button;      // in the tool window, at (0, 0)
+    TestControl edit;        // in the tool window, at (272, 3)
+    TestControl mainEdit;    // in the form, below the dock
+    int layoutRequests = 0;  // the dock's height changed
+
+  private:
+    int laidOutDockHeight_ = -1;
 };
 
 // Handles what is in the queue now.

@@ -21,7 +21,7 @@ class CallErrors : public ::testing::Test {
         return V_VT(&r.value.get()) == VT_R8 ? V_R8(&r.value.get()) : -1000;
     }
 
-    Apartment apartment_;
+    const ocutwin::ComInit apartment_;
     StandinProcess standin_;  // two charts, rotation 20, elevation 15
     ComPtr<IDispatch> app_ = attachApplication();
     ComPtr<IDispatch> sheet_ = getObject(app_.Get(), L"ActiveSheet");
@@ -181,7 +181,7 @@ TEST_F(CallErrors, ParameterNamesAreUnknown) {
 }
 
 TEST(NoCharts, SheetHasNoChartObjectAtAll) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--charts", L"0"});
     const auto app = attachApplication();
     const auto sheet = getObject(app.Get(), L"ActiveSheet");
@@ -189,7 +189,7 @@ TEST(NoCharts, SheetHasNoChartObjectAtAll) {
 }
 
 TEST(ThreeCharts, ThirdChartIsThere) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--charts", L"3", L"--rotation", L"5,6,7"});
     const auto app = attachApplication();
     CallResult r = get(chartOf(app.Get(), 3).Get(), L"Rotation");

@@ -28,7 +28,7 @@ size_t anglesLines(const StandinProcess& standin) {
 }
 
 TEST(RefusePuts, FromTheCommandLineRefusesEveryPutWithADescription) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--refuse-puts"});
     const auto app = attachApplication();
     const auto chart = chartOf(app.Get(), 1);
@@ -52,7 +52,7 @@ TEST(RefusePuts, FromTheCommandLineRefusesEveryPutWithADescription) {
 
 // Only a lower bound: the call must be held at least that long inside the server.
 TEST(Delay, HoldsEveryCallInTheServer) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--delay-ms", L"300"});
     const auto app = attachApplication();
     DISPID id = 0;
@@ -72,7 +72,7 @@ TEST(Delay, HoldsEveryCallInTheServer) {
 // The named call hangs inside the server, which goes on handling messages (so commands still
 // arrive), until "go-on"; then it answers as ever, and the next call does not hang.
 TEST(Hang, HoldsTheNamedCallUntilToldToGoOn) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     const auto chart = chartOf(app.Get(), 1);
@@ -100,7 +100,7 @@ TEST(Hang, HoldsTheNamedCallUntilToldToGoOn) {
 
 // From the command line, and "quit" while the call hangs ends the stand-in cleanly.
 TEST(Hang, FromTheCommandLineAndQuitWhileHanging) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--hang-in", L"ActiveSheet"});
     const auto app = attachApplication();
     std::thread quit([&] {
@@ -113,7 +113,7 @@ TEST(Hang, FromTheCommandLineAndQuitWhileHanging) {
 }
 
 TEST(SetCommand, StoresTheAnglesOfOneChart) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     ASSERT_TRUE(standin.command("set 2 100 -20"));
@@ -124,7 +124,7 @@ TEST(SetCommand, StoresTheAnglesOfOneChart) {
 }
 
 TEST(Commands, MalformedOnesAreRefusedAndChangeNothing) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     for (const char* bad : {"",
@@ -171,7 +171,7 @@ TEST(Commands, OnlyCopyDataWithTheStandinsTagIsACommand) {
                                     reinterpret_cast<LPARAM>(&data), SMTO_ABORTIFHUNG, 10000,
                                     &result));
     EXPECT_EQ(result, static_cast<DWORD_PTR>(FALSE));
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     const auto app = attachApplication();
     EXPECT_EQ(stored(app.Get(), 1, L"Rotation"), 20);
 }
@@ -214,7 +214,7 @@ TEST(Raise, BringsTheWindowToTheFront) {
 // "raise-on" raises the window inside the named call, once: a user bringing the spreadsheet
 // forward while the client's call is under way.
 TEST(Raise, OnTheNamedCallOnceBeforeItIsAnswered) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     const OtherWindow otherWindow;
@@ -272,7 +272,7 @@ TEST(Leaving, AKilledStandinDoesNotBlockTheNext) {
         killed.kill();
         EXPECT_EQ(killed.exitCode(), 99u);
     }
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess next;
     const auto app = attachApplication();
     EXPECT_EQ(get(chartOf(app.Get(), 1).Get(), L"Rotation").hr, S_OK);

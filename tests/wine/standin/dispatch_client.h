@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "com_init.h"
 #include "com_ptr.h"
 #include "ole_variant.h"
 
@@ -65,14 +66,5 @@ ComPtr<IDispatch> attachApplication();
 ComPtr<IDispatch> chartOf(IDispatch* application, int chart);
 
 std::string hex(HRESULT hr);
-
-// COM for the test thread, for the life of a test.
-class Apartment {
-  public:
-    Apartment() { CoInitialize(nullptr); }
-    Apartment(const Apartment&) = delete;
-    Apartment& operator=(const Apartment&) = delete;
-    ~Apartment() { CoUninitialize(); }
-};
 
 }  // namespace standin_tests

@@ -11,14 +11,14 @@ namespace {
 using ocutwin::testing::StandinProcess;
 
 TEST(LiveObjects, BaselineIsTheApplicationAlone) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     EXPECT_EQ(standin.liveObjects(), 1);
 }
 
 TEST(LiveObjects, ReturnToBaselineWhenTheClientReleasesEverything) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     auto app = attachApplication();
     const int baseline = standin.liveObjects();
@@ -41,7 +41,7 @@ TEST(LiveObjects, ReturnToBaselineWhenTheClientReleasesEverything) {
 }
 
 TEST(LiveObjects, AForgottenReferenceShowsAsOneMore) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     const int baseline = standin.liveObjects();
@@ -50,7 +50,7 @@ TEST(LiveObjects, AForgottenReferenceShowsAsOneMore) {
 }
 
 TEST(LiveObjects, ExitLineCountsWhatIsStillAlive) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     auto app = attachApplication();
     auto kept = chartOf(app.Get(), 1);
@@ -62,7 +62,7 @@ TEST(LiveObjects, ExitLineCountsWhatIsStillAlive) {
 }
 
 TEST(LiveObjects, ExitAfterAllIsReleasedCountsTheApplication) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     ASSERT_TRUE(standin.quit());
     EXPECT_TRUE(standin.waitForLogLine("exit objects=1", 0)) << standin.log();

@@ -18,7 +18,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
 
 class ObjectPath : public ::testing::Test {
   protected:
-    Apartment apartment_;
+    const ocutwin::ComInit apartment_;
     StandinProcess standin_{{L"--rotation", L"30,40", L"--elevation", L"10,-5"}};
     ComPtr<IDispatch> app_ = attachApplication();
 };
@@ -76,7 +76,7 @@ class CallLogLines : public ::testing::Test {
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
-    Apartment apartment_;
+    const ocutwin::ComInit apartment_;
     StandinProcess standin_;
     ComPtr<IDispatch> app_ = attachApplication();
 };
@@ -156,7 +156,7 @@ TEST_F(CallLogLines, MarkAnUnknownDispatchIdWithAQuestionMark) {
 
 // "Chart" of a chart object told to have none answers a value that holds no object.
 TEST(NoChart, AnswersAValueThatHoldsNoObject) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--charts", L"3", L"--no-chart", L"1=empty", L"--no-chart", L"2=null",
                             L"--no-chart", L"3=nothing"});
     const auto app = attachApplication();
@@ -174,7 +174,7 @@ TEST(NoChart, AnswersAValueThatHoldsNoObject) {
 }
 
 TEST(MemberNames, AreFoundWhateverTheirCase) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     DISPID expected = 0;
@@ -191,7 +191,7 @@ TEST(MemberNames, AreFoundWhateverTheirCase) {
 }
 
 TEST(Wrappers, AreFreshOnEveryGet) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     const int baseline = standin.liveObjects();

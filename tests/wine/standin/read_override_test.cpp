@@ -33,7 +33,7 @@ void expectReads(IDispatch* app, const std::vector<Expected>& cases) {
 }
 
 TEST(ReadOverrides, FromTheCommandLineReplaceTheStoredAngle) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--read", L"1:Rotation=r8:20.5", L"--read", L"*:Elevation=bstr:abc",
                             L"--read", L"2:Rotation=null"});
     const auto app = attachApplication();
@@ -46,7 +46,7 @@ TEST(ReadOverrides, FromTheCommandLineReplaceTheStoredAngle) {
 }
 
 TEST(ReadOverrides, TheLatestMatchingOneWins) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin({L"--read", L"*:Rotation=r8:1", L"--read", L"1:Rotation=r8:3e10"});
     const auto app = attachApplication();
     expectReads(app.Get(), {
@@ -57,7 +57,7 @@ TEST(ReadOverrides, TheLatestMatchingOneWins) {
 }
 
 TEST(ReadOverrides, AreSetAndClearedAtRunTime) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin;
     const auto app = attachApplication();
     ASSERT_TRUE(standin.command("read 2:Elevation=empty"));

@@ -67,7 +67,7 @@ class Registration : public ::testing::Test {
         removeKilledStandinsRegistration();
         expectNothingRegistered();
     }
-    Apartment apartment_;
+    const ocutwin::ComInit apartment_;
 };
 
 TEST_F(Registration, NamesTheStandinsClassWhileItRuns) {

@@ -80,7 +80,7 @@ class ScreenPicture : public ::testing::Test {
         return captureScreen(rect_);
     }
 
-    Apartment apartment_;
+    const ocutwin::ComInit apartment_;
     StandinProcess standin_{{L"--borderless", L"--window", L"0,0,640,480", L"--foreground"}};
     RECT rect_ = windowRect(standin_.window());
     ComPtr<IDispatch> app_ = attachApplication();
@@ -142,7 +142,7 @@ TEST_F(ScreenPicture, ARefusedPutLeavesThePictureAlone) {
 // A put does not paint: with a slow paint the put has long returned when the picture changes,
 // and the paint asked for afterwards waits for it.
 TEST(SlowPaint, APutOnlyInvalidatesAndTheAskedForPaintWaitsForTheDrawing) {
-    Apartment apartment;
+    const ocutwin::ComInit apartment;
     StandinProcess standin{
         {L"--borderless", L"--window", L"0,0,640,480", L"--foreground", L"--paint-ms", L"400"}};
     const RECT rect = windowRect(standin.window());

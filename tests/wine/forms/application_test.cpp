@@ -15,8 +15,8 @@ namespace {
 
 using testing::MessageBoxWatcher;
 
-// This executable is wine_toolkit_tests.exe, somewhere.
-constexpr wchar_t kTitle[] = L"wine_toolkit_tests";
+// This executable is wine_forms_tests.exe, somewhere.
+constexpr wchar_t kTitle[] = L"wine_forms_tests";
 
 std::wstring textOf(HWND w) {
     wchar_t buffer[256] = {};

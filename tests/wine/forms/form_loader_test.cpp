@@ -302,6 +302,24 @@ TEST_F(LoadedForm, TheScrollBoxFillsTheClientAreaBelowTheDock) {
     check();
 }
 
+// The dock changes its own height when its only tool window goes or comes back; the form hears
+// of it and the scroll box follows.
+TEST_F(LoadedForm, TheScrollBoxFollowsTheDocksOwnHeight) {
+    loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
+    auto& tool = get<TToolWindow97>("Tool1");
+    const HWND dock = get<TDock97>("Dock1").handle();
+    const HWND box = get<TScrollBox>("Scroll").handle();
+    const int docked = rectInParent(dock).bottom;
+    ASSERT_GT(docked, 0);
+    tool.setVisible(false);
+    EXPECT_EQ(rectInParent(dock).bottom, 0) << "an empty dock has no height";
+    EXPECT_EQ(rectInParent(box).top, 0);
+    EXPECT_EQ(rectInParent(box).bottom, clientSizeOf(form.handle()).cy);
+    tool.setVisible(true);
+    EXPECT_EQ(rectInParent(dock).bottom, docked);
+    EXPECT_EQ(rectInParent(box).top, docked);
+}
+
 TEST_F(LoadedForm, TabOrderDecidesTheKeyboardOrder) {
     loadForm(form, L"TTESTFORM", handlers, dockFormKinds());
     const HWND first = get<TButton>("First").handle();

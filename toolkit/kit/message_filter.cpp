@@ -1,4 +1,6 @@
-#include "message_filter_registration.h"
+#include "message_filter.h"
+
+#include "call_retry_policy.h"
 
 namespace ocutwin {
 
@@ -19,6 +21,20 @@ MessageFilterRegistration::~MessageFilterRegistration() {
     if (FAILED(result_)) return;
     ComPtr<IMessageFilter> ours;
     CoRegisterMessageFilter(previous_.Get(), ours.ReleaseAndGetAddressOf());
+}
+
+DWORD STDMETHODCALLTYPE BusyCallRetry::HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) {
+    return SERVERCALL_ISHANDLED;
+}
+
+DWORD STDMETHODCALLTYPE BusyCallRetry::RetryRejectedCall(HTASK, DWORD tickCount, DWORD rejectType) {
+    const Rejection rejection =
+        rejectType == SERVERCALL_RETRYLATER ? Rejection::RetryLater : Rejection::Refused;
+    return static_cast<DWORD>(rejectedCallRetry(rejection, tickCount));
+}
+
+DWORD STDMETHODCALLTYPE BusyCallRetry::MessagePending(HTASK, DWORD, DWORD) {
+    return PENDINGMSG_WAITDEFPROCESS;
 }
 
 }  // namespace ocutwin
