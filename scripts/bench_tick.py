@@ -196,10 +196,18 @@ def ffplay_span(frame, at, seconds, xserver, log_path):
         player = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                   env=env)
         try:
-            time.sleep(2.0)  # start-up and the first frames are not measured
-            if player.poll() is not None:
-                raise RuntimeError(f"ffplay ended at start with {player.returncode}")
-            clock_before = ffplay_clock(log_path)
+            # Start-up and the first frames are not measured: at least 2 s, and until ffplay's
+            # clock runs (a busy machine can take longer).
+            started = time.monotonic()
+            while True:
+                if player.poll() is not None:
+                    raise RuntimeError(f"ffplay ended at start with {player.returncode}")
+                clock_before = ffplay_clock(log_path, required=False)
+                if clock_before is not None and time.monotonic() - started >= 2.0:
+                    break
+                if time.monotonic() - started > 20.0:
+                    raise RuntimeError(f"ffplay's clock did not start (see {log_path})")
+                time.sleep(0.2)
             span = Span({"ffplay": player.pid, "Xvfb": xserver})
             time.sleep(seconds)
             took, cpu = span.end()
@@ -215,11 +223,14 @@ def ffplay_span(frame, at, seconds, xserver, log_path):
     return took, cpu
 
 
-def ffplay_clock(log_path):
-    """The last master clock ffplay printed in its status line (seconds)."""
+def ffplay_clock(log_path, required=True):
+    """The last master clock ffplay printed in its status line (seconds); None when there is
+    none yet and it is not required."""
     text = Path(log_path).read_bytes().decode(errors="replace")
     times = re.findall(r"(-?\d+\.\d+) (?:M-V|A-V|M-A):", text.replace("\r", "\n"))
     if not times:
+        if not required:
+            return None
         raise RuntimeError(f"ffplay printed no status line (see {log_path})")
     return float(times[-1])
 
