@@ -22,6 +22,10 @@ if(WIN32 AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     string(REPLACE "-O3" "-O2" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
   endforeach()
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # The same source gives the same bytes wherever the tree and the build lie: the paths in the
+  # debug information and in __FILE__ are relative. The build folder comes second, so that it
+  # wins for what lies inside the source folder (build/ does).
+  add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=.)
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # The posix thread model's runtime (winpthreads) must come inside the driver's group of
     # runtime libraries: -pthread puts it there.

@@ -15,7 +15,7 @@ for arg in "$@"; do
   esac
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 status=0
 echo "== load: $(uptime | sed 's/.*load average/load average/')"
 bash scripts/bench.sh || status=1

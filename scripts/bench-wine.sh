@@ -30,6 +30,7 @@ bash scripts/build.sh --target compose_bench --target drag_bench --target standi
 bin="$tree/tests/bench_wine"
 echo "== machine (lscpu): $(lscpu | sed -n 's/^Model name: *//p'), $(lscpu | sed -n 's/^CPU(s): *//p') CPUs, L3 $(lscpu | sed -n 's/^L3 cache: *//p'); $(wine --version)"
 # Both in one harness run; a failure of the first does not keep the second from running.
+# shellcheck disable=SC2016 # the inner script's variables are its own
 scripts/wine-harness.sh --dir "$out/bench-wine-runs" --screen 3000x1200 -- \
   bash -c '
     compose=$1 drag=$2 ncompose=$3; shift 3

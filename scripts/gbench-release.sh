@@ -22,12 +22,12 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
 apt_opts=(-q -o "Dir::Etc::SourceList=$work/parts/none.list" -o "Dir::Etc::SourceParts=$work/parts"
           -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache")
-if ! ls "$work/get"/benchmark_"$version".orig.tar.* >/dev/null 2>&1; then
+if ! ls "$work/get/benchmark_$version".orig.tar.* >/dev/null 2>&1; then
   apt-get "${apt_opts[@]}" update >/dev/null
   (cd "$work/get" && apt-get "${apt_opts[@]}" source --download-only "benchmark=$version-1" >/dev/null 2>&1)
 fi
 rm -rf "$work/benchmark-$version"
-tar -xf "$work/get"/benchmark_"$version".orig.tar.* -C "$work"
+tar -xf "$work/get/benchmark_$version".orig.tar.* -C "$work"
 cmake -S "$work/benchmark-$version" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_INSTALL_PREFIX="$(mkdir -p "$prefix" && cd "$prefix" && pwd)" -DCMAKE_INSTALL_LIBDIR=lib \
   -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF -DBENCHMARK_ENABLE_WERROR=OFF \

@@ -17,6 +17,7 @@ packages=(
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64
   wine wine32:i386 wine64 fonts-wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic
   python3 python3-pytest python3-pytest-xdist python3-pil procps
+  shellcheck pyflakes3
   libx11-dev
 )
 

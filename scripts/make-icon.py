@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Draws the application icon and writes it as a Windows .ico: a dark rounded tile with a red
-and a cyan lens that overlap in white, as the two colours of an anaglyph add up. 16, 24, 32 and
-48 pixels as 32-bit bitmaps (what every Windows version reads), 256 as PNG. Only the standard
+"""Draws an exe's icon and writes it as a Windows .ico. ocutwin: a dark rounded tile with a red
+and a cyan lens that overlap in white, as the two colours of an anaglyph add up. standin: a
+light sheet with a grid and two bars, the stand-in spreadsheet's charts. 16, 24, 32 and 48
+pixels as 32-bit bitmaps (what every Windows version reads), 256 as PNG. Only the standard
 library, and no time stamps: the same script always writes the same bytes.
 
-    make-icon.py [--check] [OUTPUT]      default OUTPUT: app/ocutwin.ico
+    make-icon.py [--check] [--icon ocutwin|standin] [OUTPUT]
+                 default: --icon ocutwin; OUTPUT app/ocutwin.ico or standin/standin.ico
 
 --check compares instead of writing, and exits 1 when OUTPUT differs from what it would write.
 """
@@ -23,6 +25,12 @@ RED = (0xE5, 0x25, 0x2F)
 CYAN = (0x1F, 0xC7, 0xE0)
 BOTH = (0xF4, 0xF4, 0xF4)
 
+SHEET = (0xF7, 0xF8, 0xF5)
+GRID = (0xB9, 0xC3, 0xB4)
+HEADER = (0x2E, 0x7D, 0x32)
+BAR_LEFT = (0x1E, 0x63, 0xC8)
+BAR_RIGHT = (0xF0, 0x8C, 0x1E)
+
 
 def inside_rounded_square(x, y, margin=0.03, radius=0.2):
     lo, hi = margin, 1.0 - margin
@@ -33,7 +41,7 @@ def inside_rounded_square(x, y, margin=0.03, radius=0.2):
     return (x - cx) ** 2 + (y - cy) ** 2 <= radius * radius
 
 
-def colour_at(x, y):
+def ocutwin_colour(x, y):
     """The colour of the point (x, y) of the unit square, or None outside the tile."""
     if not inside_rounded_square(x, y):
         return None
@@ -49,7 +57,28 @@ def colour_at(x, y):
     return TILE
 
 
-def render(size):
+def standin_colour(x, y):
+    """The stand-in's sheet: a green title band, grid lines, two bars on the bottom line."""
+    if not inside_rounded_square(x, y, margin=0.06, radius=0.08):
+        return None
+    if y < 0.24:
+        return HEADER
+    if 0.22 <= x <= 0.44 and 0.42 <= y <= 0.86:
+        return BAR_LEFT
+    if 0.56 <= x <= 0.78 and 0.58 <= y <= 0.86:
+        return BAR_RIGHT
+    line = 0.035
+    if any(abs(x - g) < line / 2 for g in (0.33, 0.67)) or any(
+            abs(y - g) < line / 2 for g in (0.45, 0.66, 0.87)):
+        return GRID
+    return SHEET
+
+
+ICONS = {"ocutwin": (ocutwin_colour, Path("app") / "ocutwin.ico"),
+         "standin": (standin_colour, Path("standin") / "standin.ico")}
+
+
+def render(size, colour_at):
     """Rows of (r, g, b, a), top row first; colours not premultiplied."""
     n = SUPERSAMPLE
     rows = []
@@ -110,8 +139,9 @@ def png_entry(rows):
             + chunk(b"IEND", b""))
 
 
-def icon_file():
-    images = [(size, png_entry(render(size)) if size >= 256 else bmp_entry(render(size)))
+def icon_file(colour_at):
+    images = [(size, png_entry(render(size, colour_at)) if size >= 256
+               else bmp_entry(render(size, colour_at)))
               for size in SIZES]
     out = bytearray(struct.pack("<HHH", 0, 1, len(images)))
     offset = 6 + 16 * len(images)
@@ -126,13 +156,15 @@ def icon_file():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("output", nargs="?",
-                        default=str(Path(__file__).resolve().parent.parent / "app" / "ocutwin.ico"))
+    parser.add_argument("output", nargs="?", help="default: the icon's file in the source tree")
+    parser.add_argument("--icon", choices=sorted(ICONS), default="ocutwin",
+                        help="which exe's icon (default ocutwin)")
     parser.add_argument("--check", action="store_true",
                         help="exit 1 when OUTPUT is not what this script writes")
     args = parser.parse_args()
-    data = icon_file()
-    path = Path(args.output)
+    colour_at, default_output = ICONS[args.icon]
+    data = icon_file(colour_at)
+    path = Path(args.output) if args.output else Path(__file__).resolve().parent.parent / default_output
     if args.check:
         if not path.exists() or path.read_bytes() != data:
             print(f"make-icon: {path} is not what scripts/make-icon.py draws; run it again",

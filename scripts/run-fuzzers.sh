@@ -13,7 +13,7 @@ for arg in "$@"; do
   esac
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 out=${OCUTWIN_BUILD_ROOT:-build}
 seconds=${OCUTWIN_FUZZ_SECONDS:-20}
 bin_dir="$out/fuzz/tests/fuzz"

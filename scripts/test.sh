@@ -21,7 +21,7 @@ for arg in "$@"; do
   esac
 done
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 out=${OCUTWIN_BUILD_ROOT:-build}
 export OCUTWIN_BUILD_ROOT=$out
 begun=$(date +%s)
@@ -96,8 +96,10 @@ group win64 ctest --test-dir "$out/win64" --output-on-failure -j "$cpus" -E '^e2
 group win32 ctest --test-dir "$out/win32" --output-on-failure -j "$cpus" -E '^e2e$'
 # The same 32-bit programs built with clang: its exceptions and runtime work, not only its build.
 group clang ctest --test-dir "$out/win32-clang" --output-on-failure -j "$cpus" -E '^e2e$'
-# The downloads, from the exes the groups above test.
-group package bash scripts/package.sh --no-build
+# The downloads, from the exes the groups above test, checked against a second build elsewhere.
+group package bash scripts/check-release.sh
+# clang-format, shellcheck and pyflakes over every source file.
+group lint bash scripts/lint.sh
 wait
 rm -rf "$OCUTWIN_WINE_TEMPLATES"
 
@@ -113,7 +115,7 @@ echo "== groups"
 passed=0
 failed=0
 for name in "${groups[@]}"; do
-  read -r rc secs <"$logs/$name.status" 2>/dev/null || { rc=interrupted; secs=?; }
+  read -r rc secs <"$logs/$name.status" 2>/dev/null || { rc=interrupted; secs='?'; }
   if [ "$rc" = 0 ]; then
     passed=$((passed + 1))
     printf '  %-7s passed  %4s s\n' "$name" "$secs"

@@ -161,6 +161,8 @@ alive() {
   [ -n "$state" ] && [ "${state#Z}" = "$state" ]
 }
 
+# Run by a bash of its own, so its variables are its own: they expand there, not here.
+# shellcheck disable=SC2016
 watcher_script='
 alive() { local s; s=$(ps -o stat= -p "$1" 2>/dev/null) || return 1; [ -n "$s" ] && [ "${s#Z}" = "$s" ]; }
 harness=$1 server=$2 xvfb=$3 prefix=$4
@@ -179,7 +181,8 @@ rm -rf "$prefix"
 # Where the server of this prefix keeps its socket: Debian's Wine names a private folder under
 # /tmp in the prefix's "wineserver" file, upstream's uses /tmp/.wine-<uid>.
 server_dir() {
-  local dev ino base="/tmp/.wine-$(id -u)"
+  local dev ino base
+  base="/tmp/.wine-$(id -u)"
   read -r dev ino < <(stat -L -c '%d %i' "$WINEPREFIX")
   if [ -s "$WINEPREFIX/wineserver" ]; then base="/tmp/$(cat "$WINEPREFIX/wineserver")"; fi
   printf '%s/server-%x-%x' "$base" "$dev" "$ino"
@@ -282,7 +285,8 @@ if [ -n "$xvfb_pid" ]; then
     sleep 0.1
   done
   [ -s "$run_dir/display" ] || { echo "wine-harness: Xvfb gave no display" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$run_dir/display")"
+  DISPLAY=":$(head -n1 "$run_dir/display")"
+  export DISPLAY
 fi
 
 # The RPC service up for out-of-process COM.

@@ -15,7 +15,7 @@ constexpr UINT_PTR kExitTimer = 1;
 
 ChartWindow::ChartWindow(const Options& options, ServerContext& context)
     : context_(context), errors_([this](std::exception_ptr error) { logError(error); }) {
-    registerClass(kWindowClass, 0);
+    registerClass(kWindowClass, 0, nullptr, nullptr, ClassIcon::Application);
     const DWORD style = options.borderless ? WS_POPUP : WS_OVERLAPPEDWINDOW;
     const WindowPlacement& w = options.window;
     create(kWindowClass, kWindowTitle, style, 0, w.x, w.y, w.width, w.height, nullptr);

@@ -4,7 +4,6 @@ of the running program; what the entry does with the window's start-up state."""
 
 import re
 import statistics
-import time
 
 import pytest
 

@@ -42,6 +42,8 @@ def test_help_prints_the_usage_and_does_nothing_else(script, tmp_path):
     ("wine-harness.sh", ["--no-such-option", "--", "true"]),
     ("wine-test.sh", ["win16", "x.exe"]),
     ("gbench-release.sh", []),
+    ("lint.sh", ["--fix"]),
+    ("check-release.sh", ["--quick"]),
 ])
 def test_an_unknown_argument_is_refused(script, args, tmp_path):
     env = dict(os.environ, OCUTWIN_BUILD_ROOT=str(tmp_path / "build"))

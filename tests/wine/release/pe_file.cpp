@@ -24,6 +24,7 @@ bool readOptionalHeader(const std::vector<std::uint8_t>& file, std::size_t offse
     header.subsystemMinor = opt.MinorSubsystemVersion;
     header.osMajor = opt.MajorOperatingSystemVersion;
     header.osMinor = opt.MinorOperatingSystemVersion;
+    header.dllCharacteristics = opt.DllCharacteristics;
     return true;
 }
 
@@ -73,6 +74,7 @@ std::optional<PeHeader> readPeHeader(const std::vector<std::uint8_t>& file) {
     PeHeader header;
     header.machine = coff.Machine;
     header.symbolCount = coff.NumberOfSymbols;
+    header.timeDateStamp = coff.TimeDateStamp;
     const std::size_t optional = nt + 4 + sizeof coff;
     const bool read = magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC
                           ? readOptionalHeader<IMAGE_OPTIONAL_HEADER32>(file, optional, header)

@@ -1,6 +1,6 @@
 // A PE file read whole from disk, and what the tests ask of its headers: the subsystem and the
-// system version it asks for, its machine, its sections (long names resolved through the COFF
-// string table) and the contents of one of them.
+// system version it asks for, its machine, its flags for the loader, its time stamp, its
+// sections (long names resolved through the COFF string table) and the contents of one of them.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +25,8 @@ struct PeHeader {
     WORD subsystem = 0;
     WORD subsystemMajor = 0, subsystemMinor = 0;
     WORD osMajor = 0, osMinor = 0;
+    WORD dllCharacteristics = 0;
+    DWORD timeDateStamp = 0;
     DWORD symbolCount = 0;
     std::vector<PeSection> sections;
 };

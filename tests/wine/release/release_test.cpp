@@ -1,13 +1,16 @@
-// What a user gets: ocutwin.exe (and the stand-in beside it in the download) as files. Explorer's
+// What a user gets: ocutwin.exe and the stand-in beside it in the download, as files. Explorer's
 // Details tab reads the version resource, the shell the first icon group, the loader the PE
-// header; a crash address is read through the debug file the exe links to.
+// header and the manifest; a crash address is read through the debug file the exe links to.
 #include "pe_file.h"
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +34,24 @@ std::wstring inTree(const wchar_t* relative) {
 
 const std::wstring kOcutwin = inTree(L"app\\ocutwin.exe");
 const std::wstring kStandin = inTree(L"standin\\standin.exe");
+
+// Each shipped exe with the names its version resource gives it.
+struct ShippedExe {
+    const char* name;
+    std::wstring path;
+    const wchar_t* originalFilename;
+    const wchar_t* internalName;
+};
+const ShippedExe kShipped[] = {{"ocutwin", kOcutwin, L"ocutwin.exe", L"ocutwin"},
+                               {"standin", kStandin, L"standin.exe", L"standin"}};
+
+std::string shippedName(const ::testing::TestParamInfo<ShippedExe>& info) {
+    return info.param.name;
+}
+
+void PrintTo(const ShippedExe& exe, std::ostream* out) {
+    *out << exe.name;
+}
 
 std::wstring widen(const char* text) {
     std::wstring out;
@@ -97,15 +118,139 @@ TEST(ShippedHeader, The32BitExeFitsItsSizeBudget) {
     EXPECT_LE(file.size(), 600u * 1024u);
 }
 
+TEST(ShippedHeader, BothExesAreTerminalServerAwareAndCarryNoLinkTime) {
+    for (const auto& path : {kOcutwin, kStandin}) {
+        const std::string shown(path.begin(), path.end());
+        const auto header = readPeHeader(readWholeFile(path));
+        ASSERT_TRUE(header) << shown;
+        EXPECT_NE(header->dllCharacteristics & IMAGE_DLLCHARACTERISTICS_TERMINAL_SERVER_AWARE, 0)
+            << shown;
+        // One commit, one exe: the time of the build is nowhere in the header.
+        EXPECT_EQ(header->timeDateStamp, 0u) << shown;
+        if (!kReleaseBuild) continue;
+        const auto debugHeader = readPeHeader(readWholeFile(path + L".debug"));
+        ASSERT_TRUE(debugHeader) << shown << ".debug";
+        EXPECT_EQ(debugHeader->timeDateStamp, 0u) << shown << ".debug";
+    }
+}
+
+// The manifest as the loader reads it: the exe's activation context.
+class ShippedManifest : public ::testing::TestWithParam<ShippedExe> {
+  protected:
+    void SetUp() override {
+        ACTCTXW request{};
+        request.cbSize = sizeof request;
+        request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+        request.lpSource = GetParam().path.c_str();
+        request.lpResourceName = MAKEINTRESOURCEW(1);
+        context_ = CreateActCtxW(&request);
+        ASSERT_NE(context_, INVALID_HANDLE_VALUE)
+            << "no manifest the loader takes, error " << GetLastError();
+    }
+    void TearDown() override {
+        if (context_ != INVALID_HANDLE_VALUE) ReleaseActCtx(context_);
+    }
+    // The manifest's own text, as the exe holds it.
+    std::string text() const {
+        ExeText exe(GetParam().path);
+        return exe.manifest();
+    }
+    // Resource 1 of type RT_MANIFEST, read without running the exe.
+    class ExeText {
+      public:
+        explicit ExeText(const std::wstring& path)
+            : module_(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+        ~ExeText() {
+            if (module_) FreeLibrary(module_);
+        }
+        ExeText(const ExeText&) = delete;
+        ExeText& operator=(const ExeText&) = delete;
+        std::string manifest() const {
+            HRSRC found =
+                module_ ? FindResourceW(module_, MAKEINTRESOURCEW(1), RT_MANIFEST) : nullptr;
+            if (!found) return {};
+            const char* data = static_cast<const char*>(LockResource(LoadResource(module_, found)));
+            return data ? std::string(data, SizeofResource(module_, found)) : std::string();
+        }
+
+      private:
+        HMODULE module_;
+    };
+
+    HANDLE context_ = INVALID_HANDLE_VALUE;
+};
+
+TEST_P(ShippedManifest, AsksToRunWithTheRightsOfWhoeverStartsIt) {
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION level{};
+    SIZE_T needed = 0;
+    ASSERT_TRUE(QueryActCtxW(0, context_, nullptr, RunlevelInformationInActivationContext, &level,
+                             sizeof level, &needed));
+    EXPECT_EQ(level.RunLevel, ACTCTX_RUN_LEVEL_AS_INVOKER);
+    EXPECT_EQ(level.UiAccess, 0u);
+}
+
+// The systems the manifest names, from the loader's answer. Since Windows 10 1903 (and in Wine)
+// each element also holds the highest version tested, 8-aligned: 32 bytes after a padded count,
+// where older systems give 20 bytes right after it.
+std::set<std::wstring> supportedSystems(const BYTE* answer, SIZE_T size) {
+    struct NewerElement {
+        GUID id;
+        ACTCTX_COMPATIBILITY_ELEMENT_TYPE type;
+        ULONGLONG maxVersionTested;
+    };
+    DWORD count = 0;
+    std::memcpy(&count, answer, sizeof count);
+    const bool newer = size == alignof(NewerElement) + count * sizeof(NewerElement);
+    const std::size_t first = newer ? alignof(NewerElement) : sizeof(DWORD);
+    const std::size_t stride = newer ? sizeof(NewerElement) : sizeof(COMPATIBILITY_CONTEXT_ELEMENT);
+    std::set<std::wstring> systems;
+    for (DWORD i = 0; i < count && first + (i + 1) * stride <= size; ++i) {
+        COMPATIBILITY_CONTEXT_ELEMENT e{};
+        std::memcpy(&e, answer + first + i * stride, sizeof e);
+        if (e.Type != ACTCTX_COMPATIBILITY_ELEMENT_TYPE_OS) continue;
+        wchar_t text[64] = {};
+        StringFromGUID2(e.Id, text, 64);
+        systems.insert(text);
+    }
+    return systems;
+}
+
+TEST_P(ShippedManifest, NamesEverySystemFromWindows7On) {
+    alignas(8) BYTE answer[1024] = {};
+    SIZE_T needed = 0;
+    ASSERT_TRUE(QueryActCtxW(0, context_, nullptr, CompatibilityInformationInActivationContext,
+                             answer, sizeof answer, &needed));
+    EXPECT_EQ(supportedSystems(answer, needed),
+              (std::set<std::wstring>{
+                  L"{35138B9A-5D96-4FBD-8E2D-A2440225F93A}",  // 7
+                  L"{4A2F28E3-53B9-4441-BA9C-D69D4A4A6E38}",  // 8
+                  L"{1F676C76-80E1-4239-95BB-83D0F6D0DA78}",  // 8.1
+                  L"{8E0F7A12-BFB3-4FE8-B9A5-48FD50A15A9A}",  // 10, 11
+              }));
+}
+
+TEST_P(ShippedManifest, TakesCommonControls6AndIsPerMonitorDpiAware) {
+    const std::string manifest = text();
+    ASSERT_FALSE(manifest.empty());
+    const std::regex controls(
+        R"(<assemblyIdentity\s[^>]*name="Microsoft\.Windows\.Common-Controls"\s[^>]*version="6\.0\.0\.0")");
+    EXPECT_TRUE(std::regex_search(manifest, controls)) << manifest;
+    EXPECT_NE(manifest.find(">PerMonitorV2, PerMonitor</dpiAwareness>"), std::string::npos);
+    EXPECT_NE(manifest.find(">true/pm</dpiAware>"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothExes, ShippedManifest, ::testing::ValuesIn(kShipped), shippedName);
+
 // The version resource as Explorer reads it: the language of its first translation.
-class VersionResource : public ::testing::Test {
+class VersionResource : public ::testing::TestWithParam<ShippedExe> {
   protected:
     void SetUp() override {
         DWORD ignored = 0;
-        const DWORD size = GetFileVersionInfoSizeW(kOcutwin.c_str(), &ignored);
+        const std::wstring& path = GetParam().path;
+        const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
         ASSERT_GT(size, 0u) << "no version resource";
         data_.resize(size);
-        ASSERT_TRUE(GetFileVersionInfoW(kOcutwin.c_str(), 0, size, data_.data()));
+        ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, size, data_.data()));
         void* translation = nullptr;
         UINT length = 0;
         ASSERT_TRUE(
@@ -136,14 +281,15 @@ class VersionResource : public ::testing::Test {
     std::wstring block_;
 };
 
-TEST_F(VersionResource, TheDetailsTabShowsTheProductAndTheProjectVersion) {
+TEST_P(VersionResource, TheDetailsTabShowsTheProductAndTheProjectVersion) {
     const std::wstring version = widen(OCUTWIN_EXPECTED_VERSION);
     const struct {
         const wchar_t* name;
         std::wstring expected;
     } exact[] = {
         {L"ProductName", L"Ocutwin"},
-        {L"OriginalFilename", L"ocutwin.exe"},
+        {L"OriginalFilename", GetParam().originalFilename},
+        {L"InternalName", GetParam().internalName},
         {L"FileVersion", version},
         {L"ProductVersion", version},
     };
@@ -156,7 +302,14 @@ TEST_F(VersionResource, TheDetailsTabShowsTheProductAndTheProjectVersion) {
     EXPECT_NE(value(L"LegalCopyright").find(L"Copyright"), std::wstring::npos);
 }
 
-TEST_F(VersionResource, TheNumericVersionIsTheProjectVersion) {
+// The checked-out commit itself is compared by scripts/check-release.sh, which has git.
+TEST_P(VersionResource, NamesTheCommitItWasBuiltFrom) {
+    const std::wstring commit = value(L"Commit");
+    EXPECT_TRUE(std::regex_match(commit, std::wregex(L"[0-9a-f]{40}(-dirty)?")))
+        << std::string(commit.begin(), commit.end());
+}
+
+TEST_P(VersionResource, TheNumericVersionIsTheProjectVersion) {
     const VS_FIXEDFILEINFO* info = fixed();
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->dwSignature, 0xFEEF04BDu);
@@ -169,6 +322,8 @@ TEST_F(VersionResource, TheNumericVersionIsTheProjectVersion) {
     EXPECT_EQ(info->dwProductVersionLS, ls);
     EXPECT_EQ(info->dwFileType, static_cast<DWORD>(VFT_APP));
 }
+
+INSTANTIATE_TEST_SUITE_P(BothExes, VersionResource, ::testing::ValuesIn(kShipped), shippedName);
 
 #pragma pack(push, 2)
 struct GroupIconEntry {
@@ -232,8 +387,10 @@ std::vector<GroupIconEntry> firstIconGroup(const ExeResources& exe) {
     return found.entries;
 }
 
-TEST(ShippedIcon, TheFirstIconGroupHoldsEverySizeInFullColourAndEachLoads) {
-    ExeResources exe(kOcutwin);
+class ShippedIcon : public ::testing::TestWithParam<ShippedExe> {};
+
+TEST_P(ShippedIcon, TheFirstIconGroupHoldsEverySizeInFullColourAndEachLoads) {
+    ExeResources exe(GetParam().path);
     ASSERT_NE(exe.get(), nullptr);
     const auto entries = firstIconGroup(exe);
     std::set<int> sizes;
@@ -258,6 +415,23 @@ TEST(ShippedIcon, TheFirstIconGroupHoldsEverySizeInFullColourAndEachLoads) {
         DestroyIcon(icon);
     }
     EXPECT_EQ(sizes, (std::set<int>{16, 24, 32, 48, 256}));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothExes, ShippedIcon, ::testing::ValuesIn(kShipped), shippedName);
+
+// The 32-pixel image of the first icon group: what a window's caption or the taskbar shows.
+std::vector<std::uint8_t> icon32(const ExeResources& exe) {
+    for (const auto& e : firstIconGroup(exe))
+        if (e.width == 32) return exe.bytes(MAKEINTRESOURCEW(e.id), RT_ICON);
+    return {};
+}
+
+TEST(ShippedIconPair, TheStandInHasAnIconOfItsOwn) {
+    ExeResources ocutwin(kOcutwin), standin(kStandin);
+    const auto ours = icon32(ocutwin), its = icon32(standin);
+    ASSERT_FALSE(ours.empty());
+    ASSERT_FALSE(its.empty());
+    EXPECT_NE(ours, its);
 }
 
 }  // namespace
