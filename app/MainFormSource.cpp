@@ -8,25 +8,12 @@
 #include "preview_surface.h"
 
 namespace ocutwin {
-namespace {
 
-BOOL CALLBACK hideWindow(HWND window, LPARAM) {
-    if (IsWindowVisible(window)) ShowWindow(window, SW_HIDE);
-    return TRUE;
-}
+MainFormParts::MainFormParts(ScreenPort* screen, ViewPort& view, TimerPort& timers)
+    : controller_(screen ? *screen : screen_, view, timers, link_) {}
 
-}  // namespace
-
-MainFormParts::MainFormParts(ViewPort& view, TimerPort& timers)
-    : controller_(screen_, view, timers, link_) {}
-
-// Releasing the automation references calls out of the process; no call of the controller is
-// watched for a close any more, since the window whose gestures the watch knows is gone.
-MainFormParts::~MainFormParts() {
-    link_.watchCallsWith(nullptr);
-}
-
-TMainForm::TMainForm(HWND owner) : MainFormParts(*this, *this), TForm("MainForm", owner) {
+TMainForm::TMainForm(HWND owner, ScreenPort* screen)
+    : MainFormParts(screen, *this, *this), TForm("MainForm", owner) {
     loadForm(*this, L"TMAINFORM", handlers(), dockFormKinds());
     Dock971 = component<TDock97>("Dock971");
     ToolWindow971 = component<TToolWindow97>("ToolWindow971");
@@ -40,15 +27,8 @@ TMainForm::TMainForm(HWND owner) : MainFormParts(*this, *this), TForm("MainForm"
     StartTimer = findTimer("StartTimer");
     if (!LoopTimer || !StartTimer) throw Exception("The form resource lacks a timer");
 
-    // A close refused while a call into the spreadsheet is in progress comes back here once
-    // the call is done; posted, so that the controller is out of its handler by then.
-    controller_.setCloseRequest([this] { PostMessageW(handle(), WM_CLOSE, 0, 0); });
     controller_.setErrorDisplay([](std::exception_ptr error) { reportCallbackError(error); });
-    closeWatch_ = std::make_unique<CloseGestureWatch>(
-        handle(), [this] { return QuitBtn->handle(); }, [this] { close(); });
-    closeWatch_->eatStartClicks([this] { return StartStopButton->handle(); },
-                                [this] { return controller_.linking(); });
-    link_.watchCallsWith(closeWatch_.get());
+    outstanding_.watch(*this, *QuitBtn, *StartStopButton);
 
     // The first size is ours, at 96 pixels per inch: at any density the window shows what it
     // shows at 96.
@@ -78,9 +58,13 @@ FormHandlers TMainForm::handlers() {
     h.add<Notify>("QuitBtnClick", *this, &TForm::close);
     h.add<Notify>("StartTimerTimer", controller_, &Controller::StartTimerTimer);
     h.add<Notify>("LoopTimerTimer", controller_, &Controller::LoopTimerTimer);
-    h.add<void(CloseAction&)>("FormClose", *this, &TMainForm::FormClose);
+    h.add<void(CloseAction&)>("FormClose", outstanding_, &OutstandingCall::formClose);
     h.add<ButtonEvent>("imageMouseDown", controller_, &Controller::imageMouseDown);
-    h.add<MoveEvent>("imageMouseMove", *this, &TMainForm::imageMouseMove);
+    h.add<MoveEvent>("imageMouseMove", [this](unsigned, int x, int y) {
+        // The move's own time, as for the click: one the system held back while a call was
+        // out arrives after it.
+        controller_.imageMouseMove(x, y, static_cast<std::uint32_t>(GetMessageTime()));
+    });
     h.add<ButtonEvent>("imageMouseUp", controller_, &Controller::imageMouseUp);
     return h;
 }
@@ -88,28 +72,6 @@ FormHandlers TMainForm::handlers() {
 LRESULT TMainForm::onMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_DISPLAYCHANGE) controller_.DisplayChanged();
     return TForm::onMessage(msg, wp, lp);
-}
-
-void TMainForm::FormClose(CloseAction& action) {
-    if (controller_.FormClose()) return;
-    // A call into the spreadsheet is outstanding: the close comes back once it returns.
-    action = CloseAction::None;
-    leaveWhileACallIsOutstanding();
-}
-
-// The close waits for the call, but not for ever: the windows go at once, and the process ends
-// a little later even if the call never returns.
-void TMainForm::leaveWhileACallIsOutstanding() {
-    constexpr DWORD kGraceMs = 3000;
-    EnumThreadWindows(GetCurrentThreadId(), &hideWindow, 0);
-    exitDeadline_.arm(kGraceMs);
-}
-
-void TMainForm::imageMouseMove(std::int32_t x, std::int32_t y) {
-    // A drag step makes six calls: the watch is set once for the step, not once for each call.
-    const CloseGestureWatch::Scope watched(controller_.state().Dragging ? closeWatch_.get()
-                                                                        : nullptr);
-    controller_.imageMouseMove(x, y);
 }
 
 std::string TMainForm::shiftText() {

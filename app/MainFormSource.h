@@ -1,8 +1,8 @@
 // The main window. Its controls and timers come from the form resource TMAINFORM, which names
-// their handlers: the viewer controller's own, bound straight to it, and the few the window
-// adds to them (the click's time, the close that waits for a call, the watch over a drag
-// step). The window is the controller's view and timer ports: the shift box, the preview, its
-// own size and the timers.
+// their handlers: the viewer controller's own, bound straight to it, with the input's own time
+// where the controller asks for it, and the close, which waits for a call that is out. The
+// window is the controller's view and timer ports: the shift box, the preview, its own size and
+// the timers.
 #pragma once
 
 #include <memory>
@@ -11,10 +11,10 @@
 #include "chart_link_adapter.h"
 #include "dock97.h"
 #include "edit.h"
-#include "exit_deadline.h"
 #include "form.h"
 #include "form_handlers.h"
 #include "image.h"
+#include "outstanding_call.h"
 #include "ports.h"
 #include "scroll_box.h"
 #include "timer.h"
@@ -30,25 +30,27 @@ namespace ocutwin {
 // go, so nothing reaches the window's own ports (ViewPort, TimerPort) once they are gone.
 class MainFormParts {
   protected:
-    MainFormParts(ViewPort& view, TimerPort& timers);
-    ~MainFormParts();
+    // `screen` is what the controller reads the screen through: null for the Windows one.
+    MainFormParts(ScreenPort* screen, ViewPort& view, TimerPort& timers);
+    ~MainFormParts() = default;
     MainFormParts(const MainFormParts&) = delete;
     MainFormParts& operator=(const MainFormParts&) = delete;
 
     Win32ScreenPort screen_;
-    ExitDeadline exitDeadline_;
-    std::unique_ptr<CloseGestureWatch> closeWatch_;  // outlives the link that uses it
     ChartLinkAdapter link_;
-    // Holds ViewerState; destroyed first, releasing the automation references.
+    // Holds ViewerState; its destruction releases the automation references.
     ViewerController controller_;
+    // Goes first: the controller makes no call of its own once it is being destroyed.
+    OutstandingCall outstanding_{controller_};
 };
 
 class TMainForm : private MainFormParts, public TForm, private ViewPort, private TimerPort {
   public:
     // Builds the window from its resource (EResNotFound when it is missing), owned by `owner`
     // (the application window), then sets it to 330 x 90 at 96 pixels per inch, scaled to the
-    // window's density.
-    explicit TMainForm(HWND owner);
+    // window's density. A test's `screen` takes the place of the Windows screen port (one whose
+    // display can change under a test display that cannot); it must outlive the window.
+    explicit TMainForm(HWND owner, ScreenPort* screen = nullptr);
 
     const ViewerController& controller() const { return controller_; }
 
@@ -60,9 +62,6 @@ class TMainForm : private MainFormParts, public TForm, private ViewPort, private
     FormHandlers handlers();
     template <typename Control>
     Control* component(const std::string& name) const;
-    void FormClose(CloseAction& action);
-    void imageMouseMove(std::int32_t x, std::int32_t y);
-    void leaveWhileACallIsOutstanding();
 
     // ViewPort
     std::string shiftText() override;

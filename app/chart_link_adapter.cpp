@@ -36,24 +36,20 @@ void ChartLinkAdapter::release(std::uint64_t key) noexcept {
 }
 
 AutomationRef ChartLinkAdapter::attach(const std::string& className) {
-    const CloseGestureWatch::Scope watched(watch_);
     return hold(ChartLink::attach(className));
 }
 
 AutomationRef ChartLinkAdapter::get(const AutomationValue* object, const std::string& name) {
-    const CloseGestureWatch::Scope watched(watch_);
     return hold(ChartLink::get(variantOf(object), name));
 }
 
 AutomationRef ChartLinkAdapter::get(const AutomationValue* object, const std::string& name,
                                     std::int32_t index) {
-    const CloseGestureWatch::Scope watched(watch_);
     return hold(ChartLink::get(variantOf(object), name, index));
 }
 
 void ChartLinkAdapter::put(const AutomationValue* object, const std::string& name,
                            std::int32_t value) {
-    const CloseGestureWatch::Scope watched(watch_);
     ChartLink::put(variantOf(object), name, value);
 }
 

@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "chart_link.h"
-#include "close_gesture_watch.h"
 #include "ole_variant.h"
 #include "ports.h"
 
@@ -15,9 +14,6 @@ namespace ocutwin {
 // value goes.
 class ChartLinkAdapter : public ChartLinkPort {
   public:
-    // Every call from now on is watched for a close asked for meanwhile (null: none).
-    void watchCallsWith(CloseGestureWatch* watch) noexcept { watch_ = watch; }
-
     AutomationRef attach(const std::string& className) override;
     AutomationRef get(const AutomationValue* object, const std::string& name) override;
     AutomationRef get(const AutomationValue* object, const std::string& name,
@@ -36,7 +32,6 @@ class ChartLinkAdapter : public ChartLinkPort {
     void release(std::uint64_t key) noexcept override;
 
   private:
-    CloseGestureWatch* watch_ = nullptr;
     std::uint64_t lastKey_ = 0;
     // Node-based: a VARIANT stays where it is while others come and go during a call on it.
     std::unordered_map<std::uint64_t, OleVariant> held_;

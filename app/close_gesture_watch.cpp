@@ -23,19 +23,10 @@ void CloseGestureWatch::eatStartClicks(std::function<HWND()> startButton,
 }
 
 CloseGestureWatch::~CloseGestureWatch() {
-    depth_ = 0;
     end();
 }
 
-CloseGestureWatch::Scope::Scope(CloseGestureWatch* watch) : watch_(watch) {
-    if (watch_ && watch_->depth_++ == 0) watch_->begin();
-}
-
-CloseGestureWatch::Scope::~Scope() {
-    if (watch_ && --watch_->depth_ == 0) watch_->end();
-}
-
-void CloseGestureWatch::begin() {
+void CloseGestureWatch::begin() noexcept {
     if (gWatching) return;
     const HINSTANCE module = GetModuleHandleW(nullptr);
     mouse_ = HookHandle(SetWindowsHookExW(WH_MOUSE_LL, &CloseGestureWatch::mouseProc, module, 0));

@@ -1,7 +1,7 @@
 // While a call into the spreadsheet is outstanding, the thread waits in COM's modal loop, which
 // handles sent messages but may leave the user's input in the queue until the call returns
 // (Wine's does). A server that never answers would then hold the program with no way out. So
-// for the length of each call, low-level mouse and keyboard hooks (which reach this thread as
+// while a call is out, low-level mouse and keyboard hooks (which reach this thread as
 // sent messages) watch for the three ways of closing the window, a click on "Quit" or on the
 // close box and Alt+F4 over it, and report them at once. They also eat a click on "Start"
 // made while "Start" is linking: it is part of that press, and delivered after the linking it
@@ -27,23 +27,13 @@ class CloseGestureWatch {
     CloseGestureWatch(const CloseGestureWatch&) = delete;
     CloseGestureWatch& operator=(const CloseGestureWatch&) = delete;
 
-    // Watches from construction to destruction; nested scopes watch once.
-    class Scope {
-      public:
-        explicit Scope(CloseGestureWatch* watch);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-      private:
-        CloseGestureWatch* watch_;
-    };
+    // From begin() to end() the hooks watch; destruction ends a watch still on.
+    void begin() noexcept;
+    void end() noexcept;
 
   private:
     enum class Target { None, Quit, CloseBox };
 
-    void begin();
-    void end() noexcept;
     Target targetAt(POINT pt) const;
     // True when the event is eaten.
     bool onMouse(WPARAM message, const MSLLHOOKSTRUCT& info);
@@ -58,7 +48,6 @@ class CloseGestureWatch {
     std::function<void()> onClose_;
     std::function<HWND()> startButton_;
     std::function<bool()> linking_;
-    int depth_ = 0;
     HookHandle mouse_;
     HookHandle keyboard_;
     Target pressedOn_ = Target::None;

@@ -30,7 +30,7 @@ void invoke(const OleVariant& object, const std::string& name, WORD flags, DISPP
     UINT argumentError = 0;
     const HRESULT hr = dispatch->Invoke(id, IID_NULL, callLocale, flags, &params, result,
                                         exception.get(), &argumentError);
-    if (hr == DISP_E_EXCEPTION) exception.fillIn();
+    if (hr == DISP_E_EXCEPTION) exception.fillIn(*dispatch.Get());
     checkOle(hr);
 }
 

@@ -13,8 +13,11 @@ class ExcepInfo {
     ~ExcepInfo();
 
     EXCEPINFO* get() noexcept { return &info_; }
-    // Runs the server's deferred fill-in, if it left one. Only in-process servers can.
-    void fillIn() noexcept;
+    // Runs the deferred fill-in that `answeredBy` left, only where the routine can be ours: the
+    // object lives in this process (no proxy) and the address lies in a module loaded here.
+    // Through a proxy the address is one in the server's process, passed on as it stands; the
+    // record is then taken as it came.
+    void fillIn(IUnknown& answeredBy) noexcept;
 
   private:
     EXCEPINFO info_;

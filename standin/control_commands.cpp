@@ -55,6 +55,10 @@ bool run(std::string_view command, ServerContext& context, ControlActions& actio
         context.sheet.hang(memberName(w[1]));
     } else if (verb == "raise-on" && w.size() == 2) {
         context.sheet.raiseOn(memberName(w[1]));
+    } else if (verb == "deferred-error" && w.size() == 2 && w[1] == "off") {
+        context.sheet.setDeferredError({});
+    } else if (verb == "deferred-error" && w.size() == 2) {
+        context.sheet.setDeferredError(parseDeferredError(w[1]));
     } else if (verb == "go-on" && w.size() == 1) {
         context.sheet.goOn();
     } else if (verb == "read" && w.size() == 2 && w[1] == "clear") {

@@ -43,6 +43,25 @@ HRESULT guarded(F&& body) noexcept {
     }
 }
 
+// The routine a server that fills its errors in later leaves in the EXCEPINFO. It lives in this
+// process: a caller in another one cannot run it.
+HRESULT STDMETHODCALLTYPE fillInLater(EXCEPINFO* info) {
+    if (!info) return E_POINTER;
+    info->bstrSource = SysAllocString(kSource);
+    info->bstrDescription = SysAllocString(L"Filled in later");
+    info->scode = kApplicationError;
+    return S_OK;
+}
+
+// DISP_E_EXCEPTION with nothing in the record but the deferred fill-in.
+HRESULT raiseDeferredException(EXCEPINFO* info) {
+    if (info) {
+        *info = EXCEPINFO{};
+        info->pfnDeferredFillIn = fillInLater;
+    }
+    return DISP_E_EXCEPTION;
+}
+
 class DispatchObject final : public IDispatch {
   public:
     DispatchObject(std::shared_ptr<ServerContext> context, const ObjectType& type, int chart)
@@ -207,6 +226,9 @@ HRESULT DispatchObject::dispatchCall(const Member& member, WORD flags, const DIS
     if (flags & DISPATCH_PROPERTYGET) {
         if (params.cNamedArgs != 0) return DISP_E_NONAMEDARGS;
         if (params.cArgs != member.getArgCount) return DISP_E_BADPARAMCOUNT;
+        if (context().sheet.deferredError(member.name, false)) {
+            return raiseDeferredException(exception);
+        }
         return member.get(
             {context(), context_, member, chart_, params.rgvarg, result, exception, argError});
     }
@@ -217,6 +239,9 @@ HRESULT DispatchObject::dispatchCall(const Member& member, WORD flags, const DIS
         if (params.rgdispidNamedArgs[0] != DISPID_PROPERTYPUT) {
             if (argError) *argError = 0;
             return DISP_E_PARAMNOTFOUND;
+        }
+        if (context().sheet.deferredError(member.name, true)) {
+            return raiseDeferredException(exception);
         }
         return member.put(
             {context(), context_, member, chart_, params.rgvarg, nullptr, exception, argError});

@@ -52,9 +52,22 @@ void reportStartupError(const std::string& message, const std::wstring& logPath)
     }
 }
 
-int runMessageLoop() {
+// With `paintWhenAsked` the loop takes everything but WM_PAINT: the window paints only when
+// another thread asks for it (RedrawWindow with RDW_UPDATENOW sends the WM_PAINT), as does a
+// spreadsheet whose thread is busy elsewhere when a client copies the screen.
+bool nextMessage(MSG& msg, bool paintWhenAsked) {
+    if (!paintWhenAsked) return GetMessageW(&msg, nullptr, 0, 0) > 0;
+    constexpr UINT kAllButPaint = QS_ALLINPUT & ~QS_PAINT;
+    while (!PeekMessageW(&msg, nullptr, 0, 0,
+                         PM_REMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+        MsgWaitForMultipleObjectsEx(0, nullptr, INFINITE, kAllButPaint, MWMO_INPUTAVAILABLE);
+    }
+    return msg.message != WM_QUIT;
+}
+
+int runMessageLoop(bool paintWhenAsked) {
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    while (nextMessage(msg, paintWhenAsked)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
@@ -82,7 +95,7 @@ int run(const standin::Options& options) {
         if (!options.readyPath.empty()) writeReadyFile(options.readyPath);
         if (options.foreground) window.raise();
 
-        exitCode = runMessageLoop();
+        exitCode = runMessageLoop(options.paintWhenAsked);
         context->log.line("exit objects=" + std::to_string(context->live.count()));
     }
     context->sheet.setChangeListener(nullptr);

@@ -64,6 +64,17 @@ NoChartAnswer parseNoChart(std::string_view text) {
     return out;
 }
 
+DeferredError parseDeferredError(std::string_view text) {
+    const size_t colon = text.find(':');
+    const std::string_view kind = text.substr(0, colon);
+    const bool put = equalsAsciiNoCase(kind, "put");
+    if (colon == std::string_view::npos || (!put && !equalsAsciiNoCase(kind, "get"))) {
+        throw ocutwin::EConvertError("deferred error: '" + std::string(text) +
+                                     "' is not get:MEMBER or put:MEMBER");
+    }
+    return {memberName(text.substr(colon + 1)), put};
+}
+
 std::wstring memberName(std::string_view text) {
     for (const wchar_t* name :
          {L"ActiveSheet", L"ChartObjects", L"Chart", L"Rotation", L"Elevation"}) {
@@ -98,12 +109,16 @@ Options parseOptions(const std::vector<std::wstring>& args) {
             o.delayMs = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxDelayMs, name);
         } else if (name == "--paint-ms") {
             o.paintMs = parseInt(ocutwin::wideToUtf8(value()), 0, kMaxDelayMs, name);
+        } else if (name == "--paint-when-asked") {
+            o.paintWhenAsked = true;
         } else if (name == "--reject-calls") {
             o.rejectCalls = parseInt(ocutwin::wideToUtf8(value()), 0, INT_MAX, name);
         } else if (name == "--no-chart") {
             o.noCharts.push_back(parseNoChart(ocutwin::wideToUtf8(value())));
         } else if (name == "--hang-in") {
             o.hangIn = memberName(ocutwin::wideToUtf8(value()));
+        } else if (name == "--deferred-error") {
+            o.deferredError = parseDeferredError(ocutwin::wideToUtf8(value()));
         } else if (name == "--window") {
             o.window = parseWindow(ocutwin::wideToUtf8(value()));
         } else if (name == "--borderless") {

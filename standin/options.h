@@ -31,6 +31,18 @@ struct NoChartAnswer {
 // "CHART=empty|null|nothing" ("nothing": VT_DISPATCH with a null pointer). Throws
 // ocutwin::EConvertError.
 NoChartAnswer parseNoChart(std::string_view text);
+
+// A call that fails with DISP_E_EXCEPTION and an EXCEPINFO holding nothing but a deferred
+// fill-in, as a server that fills its errors in later does.
+struct DeferredError {
+    std::wstring member;  // its own spelling
+    bool put = false;     // the put of the member, else its get
+    bool matches(const std::wstring& name, bool isPut) const {
+        return !member.empty() && member == name && put == isPut;
+    }
+};
+// "get:MEMBER" or "put:MEMBER", any case. Throws ocutwin::EConvertError.
+DeferredError parseDeferredError(std::string_view text);
 // The member's own spelling for a name given in any case ("rotation" -> "Rotation"). Throws
 // ocutwin::EConvertError for a name that is no member of any object.
 std::wstring memberName(std::string_view text);
@@ -44,9 +56,11 @@ struct Options {
     bool refusePuts = false;
     int delayMs = 0;
     int paintMs = 0;
+    bool paintWhenAsked = false;  // the message loop takes no WM_PAINT of its own
     int rejectCalls = 0;
     std::vector<NoChartAnswer> noCharts;
-    std::wstring hangIn;  // the member whose next call hangs until "go-on"; empty: none
+    std::wstring hangIn;          // the member whose next call hangs until "go-on"; empty: none
+    DeferredError deferredError;  // empty member: none
     WindowPlacement window;
     bool borderless = false;
     std::wstring logPath;

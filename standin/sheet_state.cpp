@@ -9,7 +9,8 @@ SheetState::SheetState(const Options& options)
       paintMs_(options.paintMs),
       rejectCalls_(options.rejectCalls),
       noCharts_(options.noCharts),
-      hangIn_(options.hangIn) {
+      hangIn_(options.hangIn),
+      deferredError_(options.deferredError) {
     for (int i = 0; i < options.charts; ++i) {
         charts_.push_back({options.rotations.at(static_cast<size_t>(i)),
                            options.elevations.at(static_cast<size_t>(i))});

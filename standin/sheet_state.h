@@ -67,6 +67,12 @@ class SheetState {
         hangIn_.clear();
     }
 
+    // Every get or put of the member fails with a deferred error until cleared (empty member).
+    void setDeferredError(DeferredError call) { deferredError_ = std::move(call); }
+    bool deferredError(const wchar_t* member, bool isPut) const {
+        return deferredError_.matches(member, isPut);
+    }
+
     // The next call of `member` first brings the window to the front, as a user raises the
     // spreadsheet while the client's call is under way; a later raiseOn() replaces an earlier one.
     void raiseOn(std::wstring member) { raiseOn_ = std::move(member); }
@@ -92,6 +98,7 @@ class SheetState {
     std::wstring hangIn_;
     bool hanging_ = false;
     std::wstring raiseOn_;
+    DeferredError deferredError_;
     std::function<void()> listener_;
     std::function<void()> raiser_;
 };

@@ -30,7 +30,7 @@ class DepthGuard {
 
 ViewerController::ViewerController(ScreenPort& screen, ViewPort& view, TimerPort& timers,
                                    ChartLinkPort& link)
-    : screen_(screen), view_(view), timers_(timers), link_(link) {}
+    : screen_(screen), view_(view), timers_(timers), link_(link, *this) {}
 
 ViewerController::~ViewerController() {
     // Releasing the references below calls out of the process; whatever arrives meanwhile
@@ -41,6 +41,10 @@ ViewerController::~ViewerController() {
 
 void ViewerController::setCloseRequest(std::function<void()> request) {
     closeRequest_ = std::move(request);
+}
+
+void ViewerController::setCallsOutListener(std::function<void(bool out)> listener) {
+    callsOutListener_ = std::move(listener);
 }
 
 void ViewerController::setErrorDisplay(std::function<void(std::exception_ptr)> display) {
@@ -54,13 +58,16 @@ void ViewerController::StartStopButtonClick() {
 }
 
 void ViewerController::StartStopButtonClick(std::uint32_t madeAtMs) {
-    if (closed_ || partOfTheLinking(madeAtMs)) return;
+    if (closed_ || linking_.holds(madeAtMs)) return;
     if (busy()) return defer({Deferred::Kind::StartClick});
     run([this] { pressStart(); });
 }
 
 void ViewerController::StartTimerTimer() {
     if (closed_) return;
+    // At once, also when the set-up has to wait: a call that stays out must not let a second
+    // tick of the same arming in.
+    timers_.setEnabled(TimerId::Start, false);
     if (busy()) return defer({Deferred::Kind::StartTick});
     run([this] { setUp(); });
 }
@@ -112,7 +119,13 @@ void ViewerController::imageMouseDown(std::int32_t x, std::int32_t y) {
 }
 
 void ViewerController::imageMouseMove(std::int32_t x, std::int32_t y) {
-    if (closed_ || busy() || !state_.Dragging) return;
+    imageMouseMove(x, y, timers_.tickCount());
+}
+
+void ViewerController::imageMouseMove(std::int32_t x, std::int32_t y, std::uint32_t madeAtMs) {
+    // A move the system held back while the calls were out comes after them, often ahead of a
+    // button-up made later: it was made inside a step and is skipped like one delivered there.
+    if (closed_ || busy() || !state_.Dragging || callsOut_.holds(madeAtMs)) return;
     run([this, x, y] { dragStep(x, y); });
 }
 
@@ -129,6 +142,7 @@ void ViewerController::run(Body&& body) {
     std::vector<std::exception_ptr> errors;
     runNested(std::forward<Body>(body), errors);
     runDeferred(errors);
+    callsDone();
     if (errors.empty()) return;
     // One error leaves through the handler for the toolkit to show; the others, earlier
     // ones first, go to the error display when there is one.
@@ -158,6 +172,7 @@ void ViewerController::runDeferred(std::vector<std::exception_ptr>& errors) {
             // Closing makes any other deferred work moot.
             closePending_ = false;
             deferred_.clear();
+            callsDone();
             const std::function<void()> request = closeRequest_;
             if (request) {
                 try {
@@ -195,11 +210,16 @@ void ViewerController::runNow(const Deferred& work) {
     }
 }
 
-bool ViewerController::partOfTheLinking(std::uint32_t madeAtMs) const {
-    if (linking_) return true;
-    if (!linkedOnce_) return false;
-    // On a wrapping clock: made no earlier than the linking began and before it ended.
-    return madeAtMs - linkStartedAt_ < linkEndedAt_ - linkStartedAt_;
+void ViewerController::callsDone() noexcept {
+    if (!callsOut_.isOpen()) return;
+    callsOut_.close(timers_.tickCount());
+    if (callsOutListener_) callsOutListener_(false);
+}
+
+void ViewerController::callGoesOut() noexcept {
+    if (callsOut_.isOpen()) return;
+    callsOut_.open(timers_.tickCount());
+    if (callsOutListener_) callsOutListener_(true);
 }
 
 // ---- what the handlers do
@@ -219,15 +239,10 @@ void ViewerController::stopRefresh() {
 }
 
 void ViewerController::pressStart() {
-    linking_ = true;
-    linkStartedAt_ = timers_.tickCount();
+    linking_.open(timers_.tickCount());
     struct Ended {
         ViewerController& self;
-        ~Ended() {
-            self.linking_ = false;
-            self.linkedOnce_ = true;
-            self.linkEndedAt_ = self.timers_.tickCount();
-        }
+        ~Ended() { self.linking_.close(self.timers_.tickCount()); }
     } ended{*this};
     linkAndArm();
 }

@@ -57,6 +57,42 @@ def test_a_sheet_with_three_charts_turns_the_first_two(start_standin, ocutwin):
     assert set(standin.angles()) == {1, 2}
 
 
+def test_a_deferred_error_of_the_server_is_taken_as_it_came(start_standin, ocutwin):
+    # The server fails the call with nothing in its record but its own fill-in routine, an
+    # address in its process: "Start" shows the automation error, a drag step drops it.
+    standin = start_standin(extra=["--deferred-error", "get:ActiveSheet"])
+    ocutwin.click_button("Start")
+    box = ocutwin.msgbox(wait=5)
+    assert ocutwin.process.alive()
+    assert box is not None
+    assert box["text"] == wintool.hr_text(DISP_E_EXCEPTION)["box"]
+    ocutwin.msgbox(press=True)
+
+    assert standin.command("deferred-error", "off")
+    flows.start_anaglyph(ocutwin, standin)
+    assert standin.command("deferred-error", "put:Rotation")
+
+    def refused_puts():
+        return [f for _, f in standin.events("invoke")
+                if f["member"] == "Rotation" and f["flags"] == "4" and f["hr"] == "0x80020009"]
+
+    _, shown = flows.preview_rects(ocutwin)
+    x, y = shown[0] + 60, shown[1] + 60
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    try:
+        xinput.move(x + 10, y)
+        wait_until(refused_puts, 8.0, what="the refused put")
+    finally:
+        xinput.up(xinput.LEFT)
+        flows.park_pointer()
+    assert ocutwin.msgbox(wait=1.0) is None
+    assert ocutwin.process.alive()
+    assert standin.angles() == {}
+    assert standin.command("deferred-error", "off")
+    assert drag_step(ocutwin, standin), "the drag did not go on after the refusal"
+
+
 def test_a_slow_server(start_standin, ocutwin):
     standin = start_standin(extra=["--delay-ms", "200"])
     ocutwin.click_button("Start")
@@ -68,6 +104,100 @@ def test_a_slow_server(start_standin, ocutwin):
     assert drag_step(ocutwin, standin)
     rotation = standin.angles()[1][0]
     assert standin.angles()[2][0] == (rotation + 2) % 360
+    assert ocutwin.msgbox() is None
+
+
+def at(started, offset):
+    """Sleeps until offset seconds after started (time.monotonic())."""
+    time.sleep(max(0.0, started + offset - time.monotonic()))
+
+
+def test_a_slow_server_drag_ends_with_its_release_and_stop_acts_when_the_step_is_done(
+        start_standin, ocutwin):
+    standin = start_standin()
+    flows.start_anaglyph(ocutwin, standin)
+    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
+    # 2 s a call: the name, then the call, one second each.
+    assert standin.command("delay-ms", "1000")
+    _, shown = flows.preview_rects(ocutwin)
+    x, y = shown[0] + 60, shown[1] + 60
+    stop = xinput.centre(ocutwin.button("Stop")["rect"])
+    before = len(standin.events())
+    xinput.move(x, y)
+    xinput.down(xinput.LEFT)
+    pressed = time.monotonic()
+    try:
+        at(pressed, 0.2)
+        xinput.move(x + 10, y)  # the step: 2 degrees
+        at(pressed, 1.2)
+        xinput.move(x + 40, y)  # made inside the step's first call
+        at(pressed, 2.2)
+    finally:
+        xinput.up(xinput.LEFT)
+    at(pressed, 3.4)
+    xinput.click(*stop)
+    flows.park_pointer()
+
+    def since():
+        return standin.events()[before:]
+
+    def puts():
+        return [f for k, f in since() if k == "invoke" and f["flags"] == "4"]
+
+    wait_until(lambda: len(puts()) == 4, 30.0, what="the step's four puts")
+    step_done = len(since())
+    # A second step would begin at once; its first name arrives a second later.
+    time.sleep(3.0)
+    assert since()[step_done:] == [], "a call after the step: a second step began"
+    gets = [f for k, f in since() if k == "invoke" and f["flags"] == "2"]
+    assert [f["member"] for f in gets] == ["Rotation", "Elevation"]
+    assert standin.angles() == {1: (18, 15), 2: (20, 15)}
+
+    # "Stop" acted when the step was done: a new picture no longer reaches the preview.
+    assert standin.command("delay-ms", "0")
+    frozen = screen.grab(shown)
+    picture = screen.grab(standin.window_rect)
+    assert standin.command("set", "1", "120", "10")
+    time.sleep(1.0)
+    assert screen.differing_pixels(picture, screen.grab(standin.window_rect)) > 0
+    assert screen.differing_pixels(frozen, screen.grab(shown)) == 0, "the refresh went on"
+    assert ocutwin.msgbox() is None
+
+
+SC_MAXIMIZE, SC_RESTORE, SW_SHOWMINNOACTIVE = 0xF030, 0xF120, 7
+WM_SYSCOMMAND = 0x0112
+
+
+@pytest.mark.parametrize("state", ["maximised", "minimised"])
+def test_a_set_up_gives_a_maximised_or_minimised_window_the_set_ups_size(
+        start_standin, ocutwin, state):
+    standin = start_standin()
+    normal = ocutwin.rect()
+    if state == "maximised":
+        # As its maximise button does, before "Start", which then stands elsewhere.
+        wintool.run("send", ocutwin.hwnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0)
+        wait_until(lambda: ocutwin.window()["zoomed"], 5.0, what="the window maximised")
+    clicked = flows.press_start_and_raise(ocutwin, standin)
+    if state == "minimised":
+        # Its own show command (the minimise box minimises the application, which hides it).
+        wintool.show(ocutwin.hwnd, SW_SHOWMINNOACTIVE)
+        wait_until(lambda: ocutwin.window()["iconic"], 5.0, what="the window minimised")
+        standin.raise_window()
+    size = flows.expected_window_size(standin.window_rect)
+    if state == "maximised":
+        main = wait_until(lambda: (w := ocutwin.window()) and not w["zoomed"] and w, 10.0,
+                          what="the window restored by the set-up")
+    else:
+        # The set-up runs while the window stays minimised; then the user restores it.
+        at(clicked, flows.START_DELAY + 1.5)
+        assert ocutwin.window()["iconic"], "the set-up brought the window back"
+        wintool.run("send", ocutwin.hwnd, WM_SYSCOMMAND, SC_RESTORE, 0)
+        main = wait_until(lambda: (w := ocutwin.window()) and not w["iconic"] and w, 10.0,
+                          what="the window restored")
+    assert not main["zoomed"] and not main["iconic"], main
+    assert screen.size(ocutwin.wait_size(*size, timeout=5)) == size
+    assert tuple(main["rect"])[:2] == normal[:2], "the restored window moved"
+    assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
     assert ocutwin.msgbox() is None
 
 

@@ -206,10 +206,13 @@ TEST(CaptureSetUp, ShiftOutOfRangeIsRefusedBeforeAnythingIsReplaced) {
     const CaptureBuffer* earlier = rig.state().Setup.Capture.get();
     const DcHandle earlierDc = rig.state().Setup.DesktopDC.get();
 
+    std::size_t refused = 0;
     for (const char* shift : {"500", "321", "-1"}) {
         rig.view.shift = shift;
         rig.view.sizeLog.clear();
         rig.startAtOnce();
+        ++refused;
+        ASSERT_EQ(rig.errors.size(), refused) << "shift " << shift << " was not refused";
         EXPECT_EQ(rig.errors.back(), std::string("Shift ") + shift +
                                          " is out of range 0..320 for a 640-pixel-wide window");
         EXPECT_EQ(rig.state().Setup.Capture.get(), earlier);

@@ -229,6 +229,39 @@ TEST(Compose, EveryTickCapturesTheFixedRectangleAgainWithoutAskingForRows) {
     EXPECT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), 3).pixels);
 }
 
+// The rectangle is the set-up's: the window moving or changing its frame afterwards moves no
+// copy, of a tick or of a drag step, until the next set-up.
+TEST(Compose, EveryCopyAfterTheWindowMovedIsOfTheSetUpsRectangle) {
+    ComposeRig rig(40, 6, 5);
+    rig.screen.showWindow(0x30, {600, 300, 700, 330});
+    rig.screen.frames[0x30] = {610, 310, 690, 320};
+    const auto expectSetUpsRectangle = [&rig](const char* what) {
+        SCOPED_TRACE(what);
+        const ScreenCopy& c = rig.screen.lastCopy;
+        EXPECT_EQ(c.from.left, ComposeRig::kLeft);
+        EXPECT_EQ(c.from.top, ComposeRig::kTop);
+        EXPECT_EQ(c.from.right, ComposeRig::kLeft + 40);
+        EXPECT_EQ(c.from.bottom, ComposeRig::kTop + 6);
+        EXPECT_EQ(c.intoLeft, 0);
+        EXPECT_EQ(c.intoTop, 0);
+        EXPECT_EQ(rig.result().pixels, anaglyphModel(rig.captured(), 5).pixels);
+    };
+    for (int tick = 1; tick <= 3; ++tick) {
+        const int copies = rig.screen.copies;
+        rig.timers.advance(100);
+        ASSERT_EQ(rig.screen.copies, copies + 1);
+        expectSetUpsRectangle("tick");
+    }
+    const int copies = rig.screen.copies;
+    rig.down(10, 3);
+    rig.move(30, 3);
+    ASSERT_EQ(rig.screen.paintWaits, 1);
+    ASSERT_EQ(rig.screen.copies, copies + 1);
+    expectSetUpsRectangle("drag step");
+    EXPECT_TRUE(rig.errors.empty());
+    EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
+}
+
 TEST(Compose, MatchesTheModelOnRandomFrames) {
     std::mt19937 random(20240611);
     for (int round = 0; round < 200; ++round) {

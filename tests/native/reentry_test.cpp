@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -339,6 +340,142 @@ TEST(ReEntry, OnlyARepeatOfTheLastQueuedItemIsDropped) {
     EXPECT_EQ(attaches(rig), before + 2);
     EXPECT_FALSE(rig.timers.loop.enabled);
     EXPECT_TRUE(rig.timers.start.enabled);
+}
+
+// A start-delay tick that comes while a call is out waits for it, and so must its timer: with
+// the call out past another period and other input queued behind the first tick, a second tick
+// of the same arming would set up again, capturing whatever is then in front.
+TEST(ReEntry, OneArmingSetsUpOnceWhileACallStaysOutAcrossTwoPeriods) {
+    fakes::ViewerRig rig;
+    rig.clickStart();
+    rig.timers.advance(2990);
+    rig.down(100, 50);
+    bool armedAfterTheTick = true;
+    deliverInside(rig, "put chart1.Rotation", [&] {
+        rig.timers.advance(20);  // the first tick: the set-up waits for the step
+        armedAfterTheTick = rig.timers.start.enabled;
+        rig.up(110, 50);           // something else waits behind it
+        rig.timers.advance(3000);  // the call is still out a period later
+    });
+    rig.move(110, 50);
+    EXPECT_FALSE(armedAfterTheTick);
+    EXPECT_EQ(rig.timers.start.ticks, 1);
+    EXPECT_EQ(rig.screen.buffersMade, 1);
+    EXPECT_FALSE(rig.timers.start.enabled);
+    EXPECT_FALSE(rig.state().Dragging);
+    EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+}
+
+// At 2 s a call: a press, moves at 0.2 s and 1.2 s, the release at 2.2 s, "Stop" at 3.4 s.
+// Whether the system hands the input over inside the step's calls (a modal loop that
+// dispatches it) or holds it back until they are done (one that leaves it in the queue), the
+// step runs once, the drag ends with the release, and "Stop" acts as soon as the step is done.
+TEST(ReEntry, InputDuringASlowStepRunsWhenTheStepIsDoneAndStartsNoSecondStep) {
+    enum class Kind { Move, Up, Stop };
+    struct Input {
+        std::uint32_t at;
+        Kind kind;
+        std::int32_t x;
+    };
+    for (const bool heldBack : {false, true}) {
+        SCOPED_TRACE(heldBack ? "held back until the calls are done" : "dispatched inside a call");
+        fakes::ViewerRig rig;
+        rig.startRunning();
+        const std::uint32_t t0 = rig.timers.tickCount();
+        const std::vector<Input> input = {
+            {t0 + 1200, Kind::Move, 160}, {t0 + 2200, Kind::Up, 160}, {t0 + 3400, Kind::Stop, 0}};
+        std::size_t delivered = 0;
+        const auto deliverUpTo = [&](std::uint32_t now) {
+            for (; delivered < input.size() && input[delivered].at <= now; ++delivered) {
+                const Input& i = input[delivered];
+                rig.shown([&] {
+                    if (i.kind == Kind::Move) rig.controller.imageMouseMove(i.x, 50, i.at);
+                    if (i.kind == Kind::Up) rig.controller.imageMouseUp(i.x, 50);
+                    if (i.kind == Kind::Stop) rig.controller.StopBtnClick();
+                });
+            }
+        };
+        rig.down(100, 50);
+        rig.link.calls.clear();
+        rig.link.beforeCall = [&](const std::string&) {
+            rig.timers.advance(2000);
+            if (!heldBack) deliverUpTo(rig.timers.tickCount());
+        };
+        rig.timers.advance(200);
+        rig.shown([&] { rig.controller.imageMouseMove(110, 50, t0 + 200); });
+        if (heldBack) deliverUpTo(rig.timers.tickCount());
+        const int copies = rig.screen.copies;
+        rig.shown([&] { rig.controller.imageMouseMove(200, 50, rig.timers.tickCount()); });
+        rig.timers.advance(1000);
+
+        const Strings calls = rig.link.plainCalls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "get chart1.Rotation"), 1);
+        EXPECT_EQ(*rig.link.rotation[0], 28);  // the first move's travel alone
+        EXPECT_FALSE(rig.state().Dragging);
+        EXPECT_FALSE(rig.timers.loop.enabled);
+        EXPECT_EQ(rig.screen.copies, copies);
+        EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+    }
+}
+
+// A move made once the calls were done is a move of its own.
+TEST(ReEntry, AMoveMadeAfterASlowStepIsAStepOfItsOwn) {
+    fakes::ViewerRig rig;
+    rig.clickStart();
+    rig.down(100, 50);
+    rig.link.beforeCall = [&rig](const std::string&) { rig.timers.advance(2000); };
+    rig.move(110, 50);
+    const std::uint32_t done = rig.timers.tickCount();
+    rig.link.beforeCall = nullptr;
+    rig.shown([&] { rig.controller.imageMouseMove(120, 50, done - 1); });  // made inside
+    EXPECT_EQ(*rig.link.rotation[0], 28);
+    rig.shown([&] { rig.controller.imageMouseMove(120, 50, done); });
+    EXPECT_EQ(*rig.link.rotation[0], 26);
+}
+
+// "A call is out" from a handler's first call to the end of the handler with what was deferred
+// behind it, once each however many calls it makes; nothing for a handler without calls.
+TEST(CallsOut, OneSpanForEachHandlerThatCallsOut) {
+    fakes::ViewerRig rig;
+    std::vector<std::string> heard;  // what was heard, after how many calls
+    rig.controller.setCallsOutListener([&](bool out) {
+        heard.push_back((out ? "out@" : "in@") + std::to_string(rig.link.calls.size()));
+    });
+    rig.clickStart();
+    EXPECT_EQ(heard, (Strings{"out@0", "in@6"}));
+
+    heard.clear();
+    rig.timers.advance(3000);  // the set-up and refresh ticks call nothing
+    rig.timers.advance(300);
+    EXPECT_TRUE(heard.empty());
+
+    rig.down(100, 50);
+    rig.link.calls.clear();
+    deliverInside(rig, "get chart1.Elevation", [&] {
+        rig.clickStart();  // deferred: it links inside the same span
+        heard.push_back("inside");
+    });
+    rig.move(110, 50);
+    // The step's eight calls, then the linking's six.
+    EXPECT_EQ(heard, (Strings{"out@0", "inside", "in@14"}));
+    EXPECT_TRUE(rig.errors.empty()) << rig.errors.front();
+}
+
+// A failing call ends its span too, and a refused close comes back once it has ended.
+TEST(CallsOut, AFailedHandlerEndsItsSpanBeforeTheCloseComesBack) {
+    fakes::ViewerRig rig;
+    std::vector<std::string> heard;
+    rig.controller.setCallsOutListener([&](bool out) { heard.push_back(out ? "out" : "in"); });
+    rig.controller.setCloseRequest([&] {
+        heard.push_back("close");
+        rig.close();
+    });
+    rig.link.chartObjects = 1;
+    deliverInside(rig, "get chartobject1.Chart", [&] { EXPECT_FALSE(rig.close()); });
+    rig.clickStart();
+    EXPECT_EQ(heard, (Strings{"out", "in", "close"}));
+    EXPECT_TRUE(rig.windowClosed);
+    EXPECT_EQ(rig.errors.size(), 1u);
 }
 
 // Every call into the spreadsheet takes 200 ms on the fake clock.

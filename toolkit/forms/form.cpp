@@ -27,6 +27,24 @@ int windowDpi(HWND window) {
     return dpi > 0 ? dpi : kDesignDpi;
 }
 
+// SetWindowPos on a maximised or minimised window leaves the size it comes back at alone. Such a
+// window takes the size as its restore rectangle instead (-1: that side kept): a maximised one
+// is restored to it, a minimised one stays so and comes back at it. Neither is activated. False
+// for a window that is neither.
+bool resizeRestored(HWND window, int width, int height) {
+    const bool minimised = IsIconic(window) != FALSE;
+    if (!minimised && !IsZoomed(window)) return false;
+    WINDOWPLACEMENT place{};
+    place.length = sizeof(place);
+    if (!GetWindowPlacement(window, &place)) return false;
+    RECT& normal = place.rcNormalPosition;
+    if (width >= 0) normal.right = normal.left + width;
+    if (height >= 0) normal.bottom = normal.top + height;
+    place.showCmd = minimised ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE;
+    place.flags &= ~static_cast<UINT>(WPF_RESTORETOMAXIMIZED);
+    return SetWindowPlacement(window, &place) != FALSE;
+}
+
 }  // namespace
 
 POINT centredPosition(int screenWidth, int screenHeight, int width, int height) {
@@ -107,11 +125,13 @@ void TForm::dpiChanged(int dpi, const RECT& suggested) {
 }
 
 void TForm::setWidth(int width) {
+    if (resizeRestored(handle(), width, -1)) return;
     SetWindowPos(handle(), nullptr, 0, 0, width, height(),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void TForm::setHeight(int height) {
+    if (resizeRestored(handle(), -1, height)) return;
     SetWindowPos(handle(), nullptr, 0, 0, width(), height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }

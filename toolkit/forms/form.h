@@ -53,7 +53,8 @@ class TForm : public WindowBase {
     HFONT font() const { return font_.get(); }
     void setPosition(FormPosition position) { position_ = position; }
 
-    // Outer size, frame included; the top-left corner stays.
+    // Outer size, frame included; the top-left corner stays. A maximised form is restored to
+    // it, a minimised one stays so and comes back at it.
     void setWidth(int width);
     void setHeight(int height);
     int width() const;

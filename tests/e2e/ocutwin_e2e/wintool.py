@@ -116,6 +116,11 @@ def place(hwnd, left, top, width, height):
     return run("place", hwnd, left, top, width, height)[1][0]
 
 
+def show(hwnd, command):
+    """ShowWindow(hwnd, command) as the window's own call would; returns its description."""
+    return run("show", hwnd, command)[1][0]
+
+
 def post(hwnd, msg, wparam=0, lparam=0):
     run("post", hwnd, msg, wparam, lparam)
 

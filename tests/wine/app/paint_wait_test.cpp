@@ -1,10 +1,13 @@
 // The screen port's wait for a paint, against the stand-in in its own process: a put only
-// invalidates its chart, the stand-in paints it later and slowly; the copy the drag step makes
-// after awaitPaint shows the turned chart, a copy made at once does not.
+// invalidates its chart, the stand-in paints it later and slowly, or only when asked; the copy
+// the drag step makes after awaitPaint shows the turned chart, a copy made at once does not.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "application.h"
 #include "chart_link.h"
@@ -61,9 +64,22 @@ class PaintWaitTest : public ::testing::Test {
     Win32ScreenPort port_;
 };
 
-TEST_F(PaintWaitTest, TheCopyAfterTheWaitShowsWhatTheSlowPaintDrewAndOnlyThat) {
-    StandinProcess standin(
-        {L"--borderless", L"--window", L"0,0,640,480", L"--foreground", L"--paint-ms", L"300"});
+// How the stand-in leaves its paint: late and slow, or only when another thread asks for it.
+struct LatePaint {
+    const char* name;
+    std::vector<std::wstring> args;
+};
+void PrintTo(const LatePaint& paint, std::ostream* out) {
+    *out << paint.name;
+}
+
+class PaintWaitFor : public PaintWaitTest, public ::testing::WithParamInterface<LatePaint> {};
+
+TEST_P(PaintWaitFor, TheCopyAfterTheWaitShowsWhatThePaintDrewAndOnlyThat) {
+    std::vector<std::wstring> args = {L"--borderless", L"--window", L"0,0,640,480",
+                                      L"--foreground"};
+    args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+    StandinProcess standin(args);
     const HWND window = standin.window();
     ASSERT_TRUE(window);
     ASSERT_TRUE(settled());
@@ -83,6 +99,11 @@ TEST_F(PaintWaitTest, TheCopyAfterTheWaitShowsWhatTheSlowPaintDrewAndOnlyThat) {
         EXPECT_EQ(differences(*waited, *before, kWidth / 2, kWidth), 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Standin, PaintWaitFor,
+                         ::testing::Values(LatePaint{"Slow", {L"--paint-ms", L"300"}},
+                                           LatePaint{"WhenAsked", {L"--paint-when-asked"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A window whose thread does not answer holds the step for the bound only, not for ever.
 TEST_F(PaintWaitTest, AWindowThatDoesNotAnswerHoldsTheWaitForTheBoundOnly) {

@@ -200,6 +200,26 @@ INSTANTIATE_TEST_SUITE_P(Table, DeferredFillInTest,
                              return std::string(info.param.name);
                          });
 
+// A fill-in that cannot be ours (as one of another process looks) is never run: the error is
+// taken as it came.
+TEST_F(DispatchCallTest, AFillInOutsideEveryModuleHereIsNotRun) {
+    ASSERT_NE(foreignFillIn(), nullptr);
+    object.invokeResult = DISP_E_EXCEPTION;
+    object.leaveFillInAt = foreignFillIn();
+    const OleVariant reference = referenceTo(object);
+    for (int operation = 0; operation < 2; ++operation) {
+        SCOPED_TRACE(operation);
+        try {
+            if (operation == 0) ChartLink::get(reference, "ActiveSheet");
+            if (operation == 1) ChartLink::put(reference, "Rotation", 30);
+            ADD_FAILURE() << "the call succeeded";
+        } catch (const EOleSysError& error) {
+            EXPECT_EQ(error.errorCode(), DISP_E_EXCEPTION);
+            EXPECT_EQ(error.message(), expectedOleMessage(DISP_E_EXCEPTION));
+        }
+    }
+}
+
 class ExceptionStringsTest : public DispatchCallTest {
   protected:
     void SetUp() override {

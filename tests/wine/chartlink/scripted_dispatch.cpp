@@ -18,6 +18,16 @@ HRESULT STDMETHODCALLTYPE deferredFillIn(EXCEPINFO* exception) {
 
 int ScriptedDispatch::fillInRuns = 0;
 
+HRESULT(STDMETHODCALLTYPE* foreignFillIn())(EXCEPINFO*) {
+    // One page for the whole run, of breakpoints and not executable: run, it ends the process.
+    static void* const page = [] {
+        void* p = VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (p) FillMemory(p, 4096, 0xCC);
+        return p;
+    }();
+    return reinterpret_cast<HRESULT(STDMETHODCALLTYPE*)(EXCEPINFO*)>(page);
+}
+
 ScriptedDispatch::~ScriptedDispatch() {
     EXPECT_EQ(references_, 0u) << "a reference to the scripted object was never released";
 }
@@ -70,6 +80,7 @@ HRESULT ScriptedDispatch::Invoke(DISPID member, REFIID iid, LCID locale, WORD fl
     invokeCalls.push_back(std::move(call));
 
     if (exception && leaveDeferredFillIn) exception->pfnDeferredFillIn = deferredFillIn;
+    if (exception && leaveFillInAt) exception->pfnDeferredFillIn = leaveFillInAt;
     if (invokeResult == DISP_E_EXCEPTION && exception && fillDirectly) {
         exception->bstrSource = SysAllocString(L"Scripted");
         exception->bstrDescription = SysAllocString(L"Refused by the scripted object");

@@ -43,6 +43,8 @@ class ScriptedDispatch : public IDispatch {
     OleVariant value;                  // copied into the result of a successful get
     bool fillDirectly = false;         // on DISP_E_EXCEPTION: source and description set now
     bool leaveDeferredFillIn = false;  // on any Invoke: the fill-in left in the record
+    // On any Invoke: this address left as the fill-in instead (see foreignFillIn).
+    HRESULT(STDMETHODCALLTYPE* leaveFillInAt)(EXCEPINFO*) = nullptr;
 
     std::vector<NamesCall> namesCalls;
     std::vector<InvokeCall> invokeCalls;
@@ -65,6 +67,10 @@ class ScriptedDispatch : public IDispatch {
   private:
     ULONG references_ = 0;
 };
+
+// An address in no module of this process, in memory that faults when run: what a fill-in of
+// another process looks like here.
+HRESULT(STDMETHODCALLTYPE* foreignFillIn())(EXCEPINFO*);
 
 // An object that is not an automation object: it answers IUnknown only.
 class PlainUnknown : public IUnknown {

@@ -3,6 +3,7 @@
 // given back.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -177,6 +178,29 @@ TEST_F(StandinLinkTest, MissingSecondChartIsTheSystemTextAndTheFirstStaysAssigne
     EXPECT_TRUE(second.empty());
     ASSERT_EQ(first.type(), VT_DISPATCH);
     EXPECT_EQ(ChartLink::toInt32(ChartLink::get(first, "Rotation")), 20);
+}
+
+// The server leaves its own fill-in routine, an address in its process: the link never runs it
+// and raises the code as for any server exception, in a get and in a put alike.
+TEST_F(StandinLinkTest, ADeferredErrorOfTheServerIsTakenAsItCame) {
+    StandinProcess standin({L"--deferred-error", L"get:ActiveSheet"});
+    const OleVariant application = ChartLink::attach(className);
+    const auto refused = [](const std::function<void()>& call) {
+        try {
+            call();
+            ADD_FAILURE() << "the call succeeded";
+        } catch (const EOleSysError& error) {
+            EXPECT_EQ(error.errorCode(), DISP_E_EXCEPTION);
+            EXPECT_EQ(error.message(), expectedOleMessage(DISP_E_EXCEPTION));
+        }
+    };
+    refused([&] { ChartLink::get(application, "ActiveSheet"); });
+
+    ASSERT_TRUE(standin.command("deferred-error put:Rotation"));
+    const OleVariant chart = chartNumber(ChartLink::get(application, "ActiveSheet"), 1);
+    refused([&] { ChartLink::put(chart, "Rotation", 30); });
+    EXPECT_EQ(ChartLink::toInt32(ChartLink::get(chart, "Rotation")), 20);
+    EXPECT_EQ(standin.exitCode(), static_cast<DWORD>(STILL_ACTIVE));
 }
 
 TEST_F(StandinLinkTest, RefusedPutIsTheSystemTextAndChangesNothing) {

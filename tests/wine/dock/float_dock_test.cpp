@@ -100,6 +100,27 @@ TEST_F(FloatAndDock, DoubleClickOnTheFloatingCaptionDocksItAgain) {
     EXPECT_EQ(second.top, first.top);
 }
 
+// Real input: the first click of the two begins a drag of the floating window that goes
+// nowhere, the second makes the double-click.
+TEST_F(FloatAndDock, DoubleClickOnTheFloatingClientAreaDocksItAgain) {
+    DockScene scene;
+    doubleClickGrip(scene);
+    expectFloating(scene);
+    // Empty space of the client area, beside the controls.
+    const POINT at = toScreen(scene.tool.clientHandle(), POINT{450, 16});
+    bool released = false;
+    ASSERT_TRUE(playInput([&](InputScript& in) {
+        in.moveTo(at);
+        in.leftDown();
+        in.leftUp();
+        in.leftDown();
+        in.leftUp();
+        released = in.waitForCapture(false);
+    }));
+    EXPECT_TRUE(released);
+    expectDocked(scene);
+}
+
 TEST_F(FloatAndDock, DoubleClickDocksAgainWhereTheDockTakesNoDrops) {
     DockScene scene;
     scene.dock.setAllowDrag(false);

@@ -141,6 +141,32 @@ TEST_F(CallErrors, AreAnsweredWithTheRightCode) {
     EXPECT_EQ(stored(L"Elevation"), 15);
 }
 
+// The chosen call fails with nothing in the record but the fill-in, whatever its arguments;
+// every other call, and the same member's other direction, answers as ever.
+TEST_F(CallErrors, TheChosenCallFailsWithADeferredErrorUntilItIsTurnedOff) {
+    ASSERT_TRUE(standin_.command("deferred-error put:rotation"));
+    for (int value : {30, 400}) {
+        SCOPED_TRACE(value);
+        const CallResult refused = put(chart_.Get(), L"Rotation", Arg::i4(value));
+        EXPECT_EQ(hex(refused.hr), hex(DISP_E_EXCEPTION));
+        EXPECT_TRUE(refused.description.empty());
+        EXPECT_TRUE(refused.source.empty());
+        // COM passes the server's address on as it stands.
+        EXPECT_TRUE(refused.deferredFillIn);
+    }
+    EXPECT_EQ(stored(L"Rotation"), 20);
+    EXPECT_EQ(hex(put(chart_.Get(), L"Elevation", Arg::i4(30)).hr), hex(S_OK));
+    EXPECT_EQ(stored(L"Elevation"), 30);
+
+    ASSERT_TRUE(standin_.command("deferred-error get:ActiveSheet"));
+    EXPECT_EQ(hex(get(app_.Get(), L"ActiveSheet").hr), hex(DISP_E_EXCEPTION));
+    EXPECT_EQ(hex(put(chart_.Get(), L"Rotation", Arg::i4(40)).hr), hex(S_OK));
+
+    ASSERT_TRUE(standin_.command("deferred-error off"));
+    EXPECT_EQ(hex(get(app_.Get(), L"ActiveSheet").hr), hex(S_OK));
+    EXPECT_EQ(stored(L"Rotation"), 40);
+}
+
 TEST_F(CallErrors, RangeEndsAreAccepted) {
     struct Case {
         const wchar_t* name;

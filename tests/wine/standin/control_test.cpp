@@ -153,6 +153,9 @@ TEST(Commands, MalformedOnesAreRefusedAndChangeNothing) {
                             "hang",
                             "hang Colour",
                             "hang 1 Rotation",
+                            "deferred-error",
+                            "deferred-error Rotation",
+                            "deferred-error set:Rotation",
                             "go-on now"}) {
         EXPECT_FALSE(standin.command(bad)) << bad;
     }

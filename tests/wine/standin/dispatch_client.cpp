@@ -71,7 +71,8 @@ CallResult call(IDispatch* object, const wchar_t* name, WORD flags, std::vector<
     const bool isPut = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
     out.hr = object->Invoke(id, IID_NULL, kLocale, flags, &params,
                             isPut ? nullptr : out.value.put(), &exception, &out.argError);
-    if (exception.pfnDeferredFillIn) exception.pfnDeferredFillIn(&exception);
+    // The stand-in's fill-in is an address in its own process: never called from here.
+    out.deferredFillIn = exception.pfnDeferredFillIn != nullptr;
     if (exception.bstrDescription) out.description = exception.bstrDescription;
     if (exception.bstrSource) out.source = exception.bstrSource;
     SysFreeString(exception.bstrDescription);

@@ -27,6 +27,7 @@ struct CallResult {
     Variant value;
     std::wstring description;
     std::wstring source;
+    bool deferredFillIn = false;  // the record came with a fill-in routine
     UINT argError = ~0u;
 };
 

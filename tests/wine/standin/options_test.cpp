@@ -21,6 +21,7 @@ TEST(Options, DefaultsAreTwoChartsAt20And15) {
     EXPECT_EQ(o.window.width, 640);
     EXPECT_EQ(o.window.height, 480);
     EXPECT_EQ(o.exitAfterMs, 0);
+    EXPECT_FALSE(o.paintWhenAsked);
 }
 
 TEST(Options, EveryOptionIsRead) {
@@ -38,6 +39,7 @@ TEST(Options, EveryOptionIsRead) {
                                     L"40",
                                     L"--paint-ms",
                                     L"70",
+                                    L"--paint-when-asked",
                                     L"--reject-calls",
                                     L"4",
                                     L"--window",
@@ -55,7 +57,9 @@ TEST(Options, EveryOptionIsRead) {
                                     L"--no-chart",
                                     L"1=EMPTY",
                                     L"--hang-in",
-                                    L"rotation"});
+                                    L"rotation",
+                                    L"--deferred-error",
+                                    L"PUT:elevation"});
     EXPECT_TRUE(o.registerProgId);
     EXPECT_EQ(o.charts, 3);
     EXPECT_EQ(o.rotations, (std::vector<int>{10, 360, 20}));  // the missing one defaults
@@ -68,6 +72,7 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_TRUE(o.refusePuts);
     EXPECT_EQ(o.delayMs, 40);
     EXPECT_EQ(o.paintMs, 70);
+    EXPECT_TRUE(o.paintWhenAsked);
     EXPECT_EQ(o.rejectCalls, 4);
     EXPECT_EQ(o.window.x, -5);
     EXPECT_EQ(o.window.y, 6);
@@ -84,6 +89,8 @@ TEST(Options, EveryOptionIsRead) {
     EXPECT_EQ(o.noCharts[1].chart, 1);
     EXPECT_EQ(o.noCharts[1].value, standin::NoChart::Empty);
     EXPECT_EQ(o.hangIn, L"Rotation");  // the member's own spelling
+    EXPECT_EQ(o.deferredError.member, L"Elevation");
+    EXPECT_TRUE(o.deferredError.put);
 }
 
 TEST(Options, AnglesBeyondTheChartCountAreIgnored) {
@@ -121,6 +128,9 @@ TEST(Options, BadOnesAreRefused) {
         {L"--no-chart", L"1"},
         {L"--hang-in", L"Colour"},
         {L"--hang-in"},
+        {L"--deferred-error", L"Rotation"},
+        {L"--deferred-error", L"call:Rotation"},
+        {L"--deferred-error", L"get:Colour"},
     };
     for (const auto& args : bad) {
         EXPECT_THROW(parseOptions(args), ocutwin::EConvertError)

@@ -73,6 +73,19 @@ int placeCommand(int argc, wchar_t** argv) {
     line.print();
     return 0;
 }
+// ShowWindow from outside, as the window's own show command; prints the window afterwards.
+int showCommand(int argc, wchar_t** argv) {
+    const Args args(argc, argv);
+    const HWND window = args.window(0);
+    const auto command = static_cast<int>(args.numberAt(1, "show command"));
+    if (!IsWindow(window)) return 1;
+    ShowWindow(window, command);
+    JsonLine line;
+    describe(line, window);
+    line.print();
+    return 0;
+}
+
 int standinCommand(int argc, wchar_t** argv) {
     const Args args(argc, argv);
     std::wstring command;

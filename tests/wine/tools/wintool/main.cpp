@@ -37,6 +37,7 @@ constexpr Command kCommands[] = {
     {L"post", wintool::postCommand, "post HWND MSG WPARAM LPARAM"},
     {L"send", wintool::sendCommand, "send HWND MSG WPARAM LPARAM"},
     {L"place", wintool::placeCommand, "place HWND X Y WIDTH HEIGHT"},
+    {L"show", wintool::showCommand, "show HWND SW"},
     {L"msgbox", wintool::msgboxCommand, "msgbox [--pid P] [--wait-ms N] [--all] [--press]"},
     {L"resources", wintool::resourcesCommand, "resources PID"},
     {L"hrtext", wintool::hrTextCommand, "hrtext HRESULT"},

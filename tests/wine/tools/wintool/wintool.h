@@ -119,6 +119,7 @@ int setTextCommand(int argc, wchar_t** argv);
 int postCommand(int argc, wchar_t** argv);
 int sendCommand(int argc, wchar_t** argv);
 int placeCommand(int argc, wchar_t** argv);
+int showCommand(int argc, wchar_t** argv);
 int standinCommand(int argc, wchar_t** argv);
 
 int editAdvancesCommand(int argc, wchar_t** argv);
