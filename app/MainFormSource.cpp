@@ -5,6 +5,7 @@
 #include "dock_form_kinds.h"
 #include "exceptions.h"
 #include "form_loader.h"
+#include "preview_surface.h"
 
 namespace ocutwin {
 
@@ -96,6 +97,12 @@ std::int32_t TMainForm::scaledLength(std::int32_t at96) {
 }
 void TMainForm::showFrame(CaptureBuffer& from) {
     image->showFrom(canvasOf(from));
+}
+PreviewSurface TMainForm::previewSurface() {
+    return surfaceOf(*image);
+}
+void TMainForm::showSurface() {
+    image->present();
 }
 
 TTimer& TMainForm::timer(TimerId id) const {

@@ -72,6 +72,9 @@ class TMainForm : private MainFormParts, public TForm, private ViewPort, private
     void setWindowHeight(std::int32_t height) override;
     std::int32_t scaledLength(std::int32_t at96) override;
     void showFrame(CaptureBuffer& from) override;
+    // The preview's own surface: the image paints from it, and shows it at once.
+    PreviewSurface previewSurface() override;
+    void showSurface() override;
     // TimerPort
     void setEnabled(TimerId timer, bool enabled) override;
     bool isEnabled(TimerId timer) override;

@@ -127,9 +127,12 @@ double nowMs() {
 
 }  // namespace
 
-// Wine makes two temporaries the size of the copied block for every BitBlt from the screen and
-// faults their fresh pages in each time; a few hundred KiB at a time stays in memory it reuses.
-// On Windows each band is another read of the screen. So the height is measured, not assumed.
+// Wine makes two temporaries the size of the copied block for every BitBlt from the screen; past
+// a few hundred KiB the allocator hands them fresh pages each time, and where that line falls
+// depends on the largest block it has seen and on what the copy before left. On Windows each band
+// is another read of the screen. So the height is measured, not assumed, and measured as the
+// ticks will run it: after every height has been copied once, largest first (the allocator then
+// stands as it will for every later tick), each timed copy follows a copy of its own height.
 std::int32_t Win32ScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& copy,
                                               CaptureBuffer& into) {
     const int width = copy.from.right - copy.from.left;
@@ -143,24 +146,33 @@ std::int32_t Win32ScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& cop
         if (rows < height && rows != candidates[count - 1]) candidates[count++] = rows;
     }
     if (count == 1) return 0;
-    double best[kTried] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
     ScreenCopy trial = copy;
-    trial.bandRows = 0;
-    copyScreen(dc, trial, into);  // the first copy pays for what any first copy pays
-    // Rounds interleaved, the fastest of each kept, so that a moment of other load on the
-    // machine does not decide.
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < count; ++i) {
-            trial.bandRows = candidates[i];
+    const auto copyIn = [&](std::int32_t rows) {
+        trial.bandRows = rows;
+        copyScreen(dc, trial, into);
+    };
+    copyIn(0);
+    for (int i = count - 1; i > 0; --i) copyIn(candidates[i]);
+    // The fastest of five for each, the rounds going back and forth so that a spell of other
+    // load on the machine weighs on every height alike. A height twice as slow as the best
+    // after the first round, or half as slow again after the second, is not tried again: the
+    // rounds go to the close ones, and the slow copies are not repeated.
+    double best[kTried] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
+    int fastest = 0;
+    for (int round = 0; round < 5; ++round) {
+        const double cutoff = round == 0 ? 1e300 : (round == 1 ? 2.0 : 1.5) * best[fastest];
+        for (int k = 0; k < count; ++k) {
+            const int i = round % 2 == 0 ? k : count - 1 - k;
+            if (best[i] > cutoff) continue;
+            copyIn(candidates[i]);
             const double start = nowMs();
-            copyScreen(dc, trial, into);
+            copyIn(candidates[i]);
             const double spent = nowMs() - start;
             if (spent < best[i]) best[i] = spent;
         }
-    }
-    int fastest = 0;
-    for (int i = 1; i < count; ++i) {
-        if (best[i] < best[fastest]) fastest = i;
+        for (int i = 1; i < count; ++i) {
+            if (best[i] < best[fastest]) fastest = i;
+        }
     }
     return candidates[fastest];
 }

@@ -1,18 +1,21 @@
 #!/usr/bin/python3
-"""The refresh tick against an ffmpeg pipeline that does the same work: capture a 1280 x 720
-window of the X screen at 10 Hz and show its red/cyan anaglyph. Runs inside
-scripts/wine-harness.sh (see scripts/bench-tick.sh).
+"""The refresh tick against the floor and against an ffmpeg pipeline: capture a window of the
+X screen (1280 x 720 unless --size says otherwise) at 10 Hz and show its red/cyan anaglyph.
+Runs inside scripts/wine-harness.sh (see scripts/bench-tick.sh).
 
-Each round measures both sides one after the other on the same Xvfb and the same rectangle:
+Each round measures three sides one after the other on the same Xvfb and the same rectangle:
 ocutwin.exe refreshing the stand-in's window (CPU of its process, of its wineserver and of the
-X server), then `ffplay -f x11grab ... -vf stereo3d=sbsl:arcc` on that rectangle (CPU of ffplay
-and of the X server). CPU comes from /proc/<pid>/stat, user and system apart; a frame is a
-tenth of a second of the measured span on both sides. Rounds alternate which side goes first.
+X server); the floor, a native client that reads the rectangle with XGetImage and copies it
+once (tests/bench/x11_floor.c; its CPU and the X server's); and `ffplay -f x11grab ... -vf
+stereo3d=sbsl:arcc` on that rectangle (CPU of ffplay and of the X server). CPU comes from
+/proc/<pid>/stat, user and system apart; a frame is a tenth of a second of the measured span on
+every side. The order of the sides turns by one each round, so that each goes first as often.
 
 Before and after each of its spans Ocutwin must show a live refresh: the window has its set-up
 size and the preview equals the mix of what the stand-in shows, also after the stand-in's
-charts were turned. ffplay must still be running at the end of its span, with its clock moved
-on by about the span. A benchmark, not a test: it fails only when a side did not really run."""
+charts were turned. The floor must have read about a frame each tenth of a second, and ffplay
+must still be running at the end of its span, with its clock moved on by about the span. A
+benchmark, not a test: it fails only when a side did not really run."""
 
 import argparse
 import os
@@ -33,8 +36,10 @@ from ocutwin_e2e.script_start import checked_arguments  # noqa: E402
 
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--rounds", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--size", default="1280x720")
+    parser.add_argument("--floor-exe", required=True)
     parser.add_argument("--run-dir", required=True)
     return parser
 
@@ -45,12 +50,23 @@ from ocutwin_e2e import flows, wintool  # noqa: E402
 from ocutwin_e2e.ocutwin import Ocutwin  # noqa: E402
 from ocutwin_e2e.standin import Standin  # noqa: E402
 
-FRAME = (1280, 720)
 RATE = 10
 SHIFT = 30
-APP_AT = (1300, 0)  # Ocutwin's window, clear of the captured rectangle
-FFPLAY_AT = (1300, 800)  # ffplay's window, clear of both
 TICK = os.sysconf("SC_CLK_TCK")
+SIDES = ("ocutwin", "floor", "ffplay")
+
+
+def screen_for(frame):
+    """The screen a frame needs: the rectangle at the top left, Ocutwin's window to its right,
+    ffplay's window below it."""
+    width, height = frame
+    return width + width // 2 + 120, 2 * height + 120
+
+
+def places(frame):
+    """Where Ocutwin's and ffplay's windows go, clear of the captured rectangle and each other."""
+    width, height = frame
+    return (width + 20, 0), (0, height + 40)
 
 
 def cpu_ms(pid):
@@ -152,21 +168,64 @@ def ocutwin_span(app, standin, seconds, round_no, server, xserver):
     return took, cpu
 
 
-def ffplay_span(seconds, xserver, log_path):
+def stop_process(process):
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(5)
+
+
+def floor_span(floor_exe, frame, seconds, xserver):
+    """The native floor client over the span; its own count of frames must match the span."""
+    client = subprocess.Popen([floor_exe, str(frame[0]), str(frame[1]), str(RATE)],
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE)
+    try:
+        time.sleep(1.0)  # start-up and the first frames are not measured
+        if client.poll() is not None:
+            raise RuntimeError(f"the floor client ended at start with {client.returncode}: "
+                               f"{client.stderr.read().decode(errors='replace')}")
+        span = Span({"x11_floor": client.pid, "Xvfb": xserver})
+        time.sleep(seconds)
+        took, cpu = span.end()
+    finally:
+        stop_process(client)
+    out, err = client.communicate()
+    found = re.search(rb"frames (\d+)", out)
+    if client.returncode != 0 or not found:
+        raise RuntimeError(f"the floor client failed ({client.returncode}): {err.decode()}")
+    if int(found.group(1)) < 0.8 * RATE * seconds:
+        raise RuntimeError(f"the floor client read {found.group(1).decode()} frames in a "
+                           f"{seconds:g} s span")
+    return took, cpu
+
+
+def ffplay_span(frame, at, seconds, xserver, log_path):
     display = os.environ["DISPLAY"]
     command = ["ffplay", "-hide_banner", "-an", "-f", "x11grab", "-framerate", str(RATE),
-               "-video_size", f"{FRAME[0]}x{FRAME[1]}", "-i", f"{display}+0,0",
-               "-vf", "stereo3d=sbsl:arcc", "-left", str(FFPLAY_AT[0]),
-               "-top", str(FFPLAY_AT[1]), "-window_title", "ffplay-bench"]
+               "-video_size", f"{frame[0]}x{frame[1]}", "-i", f"{display}+0,0",
+               "-vf", "stereo3d=sbsl:arcc", "-left", str(at[0]),
+               "-top", str(at[1]), "-window_title", "ffplay-bench"]
     env = dict(os.environ, SDL_AUDIODRIVER="dummy")
     with open(log_path, "wb") as log:
         player = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                                   env=env)
         try:
-            time.sleep(2.0)  # start-up and the first frames are not measured
-            if player.poll() is not None:
-                raise RuntimeError(f"ffplay ended at start with {player.returncode}")
-            clock_before = ffplay_clock(log_path)
+            # Start-up and the first frames are not measured: at least 2 s, and until ffplay's
+            # clock runs (a busy machine can take longer).
+            started = time.monotonic()
+            while True:
+                if player.poll() is not None:
+                    raise RuntimeError(f"ffplay ended at start with {player.returncode}")
+                clock_before = ffplay_clock(log_path, required=False)
+                if clock_before is not None and time.monotonic() - started >= 2.0:
+                    break
+                if time.monotonic() - started > 20.0:
+                    raise RuntimeError(f"ffplay's clock did not start (see {log_path})")
+                time.sleep(0.2)
             span = Span({"ffplay": player.pid, "Xvfb": xserver})
             time.sleep(seconds)
             took, cpu = span.end()
@@ -175,24 +234,21 @@ def ffplay_span(seconds, xserver, log_path):
             time.sleep(0.5)
             clock_after = ffplay_clock(log_path)
         finally:
-            if player.poll() is None:
-                player.send_signal(signal.SIGTERM)
-                try:
-                    player.wait(5)
-                except subprocess.TimeoutExpired:
-                    player.kill()
-                    player.wait(5)
+            stop_process(player)
     moved = clock_after - clock_before
     if moved < 0.8 * seconds:
         raise RuntimeError(f"ffplay's clock moved {moved:.1f} s in a {seconds:.0f} s span")
     return took, cpu
 
 
-def ffplay_clock(log_path):
-    """The last master clock ffplay printed in its status line (seconds)."""
+def ffplay_clock(log_path, required=True):
+    """The last master clock ffplay printed in its status line (seconds); None when there is
+    none yet and it is not required."""
     text = Path(log_path).read_bytes().decode(errors="replace")
     times = re.findall(r"(-?\d+\.\d+) (?:M-V|A-V|M-A):", text.replace("\r", "\n"))
     if not times:
+        if not required:
+            return None
         raise RuntimeError(f"ffplay printed no status line (see {log_path})")
     return float(times[-1])
 
@@ -212,46 +268,62 @@ def print_side(name, cpus):
     print(f"    {'all':<12} {statistics.median(total(c) for c in cpus):6.2f} ms a frame")
 
 
+def spread(name, ratios, target):
+    median = statistics.median(ratios)
+    return (f"ratio Ocutwin / {name}: median {median:.2f}, min {min(ratios):.2f}, "
+            f"max {max(ratios):.2f} over {len(ratios)} rounds "
+            f"(target <= {target}: {'met' if median <= target else 'MISSED'})")
+
+
 def main(args):
+    frame = tuple(int(v) for v in args.size.split("x"))
+    app_at, ffplay_at = places(frame)
     run_dir = Path(args.run_dir)
     run_dir.mkdir(parents=True, exist_ok=True)
 
     xserver = x_server_pid()
-    standin = Standin(run_dir, window=(0, 0, *FRAME))
+    standin = Standin(run_dir, window=(0, 0, *frame))
     app = None
-    ours, theirs, ratios = [], [], []
+    cpus = {side: [] for side in SIDES}
+    to_floor, to_ffplay = [], []
     try:
         app = Ocutwin(run_dir)
-        wintool.place(app.hwnd, APP_AT[0], APP_AT[1], 330, 90)
+        wintool.place(app.hwnd, app_at[0], app_at[1], 330, 90)
         server = wineserver_pid()
-        print(f"tick: {FRAME[0]}x{FRAME[1]} at {RATE} Hz, shift {SHIFT}, {args.rounds} rounds "
+        print(f"tick: {frame[0]}x{frame[1]} at {RATE} Hz, shift {SHIFT}, {args.rounds} rounds "
               f"of {args.seconds:g} s a side; load before: {os.getloadavg()[0]:.2f}", flush=True)
         for r in range(args.rounds):
-            sides = []
-            for side in (("ocutwin", "ffplay") if r % 2 == 0 else ("ffplay", "ocutwin")):
+            order = SIDES[r % 3:] + SIDES[:r % 3]
+            load_at_start = os.getloadavg()[0]
+            for side in order:
                 if side == "ocutwin":
                     _, cpu = ocutwin_span(app, standin, args.seconds, r, server, xserver)
-                    ours.append(cpu)
+                elif side == "floor":
+                    _, cpu = floor_span(args.floor_exe, frame, args.seconds, xserver)
                 else:
-                    _, cpu = ffplay_span(args.seconds, xserver, run_dir / f"ffplay-{r}.log")
-                    theirs.append(cpu)
-                sides.append(side)
-            ratio = total(ours[-1]) / total(theirs[-1])
-            ratios.append(ratio)
-            print(f"  round {r + 1} ({' then '.join(sides)}): Ocutwin {total(ours[-1]):.2f}, "
-                  f"ffplay {total(theirs[-1]):.2f} ms a frame, ratio {ratio:.2f}; "
-                  f"load {os.getloadavg()[0]:.2f}", flush=True)
+                    _, cpu = ffplay_span(frame, ffplay_at, args.seconds, xserver,
+                                         run_dir / f"ffplay-{r}.log")
+                cpus[side].append(cpu)
+            ours = total(cpus["ocutwin"][-1])
+            floor = total(cpus["floor"][-1])
+            theirs = total(cpus["ffplay"][-1])
+            to_floor.append(ours / floor)
+            to_ffplay.append(ours / theirs)
+            print(f"  round {r + 1} ({', '.join(order)}): Ocutwin {ours:.2f}, floor {floor:.2f}, "
+                  f"ffplay {theirs:.2f} ms a frame; Ocutwin / floor {to_floor[-1]:.2f}, "
+                  f"Ocutwin / ffplay {to_ffplay[-1]:.2f}; load {load_at_start:.2f} to "
+                  f"{os.getloadavg()[0]:.2f}", flush=True)
     finally:
         if app is not None:
             app.stop()
         standin.stop()
 
     print("CPU a frame, medians over the rounds (ms):")
-    print_side("Ocutwin (ocutwin.exe, its wineserver, the X server)", ours)
-    print_side("ffplay x11grab + stereo3d=sbsl:arcc (ffplay, the X server)", theirs)
-    print(f"ratio Ocutwin / ffplay: median {statistics.median(ratios):.2f}, "
-          f"min {min(ratios):.2f}, max {max(ratios):.2f} over {len(ratios)} rounds "
-          f"(target <= 0.4: {'met' if statistics.median(ratios) <= 0.4 else 'MISSED'})")
+    print_side("Ocutwin (ocutwin.exe, its wineserver, the X server)", cpus["ocutwin"])
+    print_side("floor: XGetImage + one memcpy, native (the client, the X server)", cpus["floor"])
+    print_side("ffplay x11grab + stereo3d=sbsl:arcc (ffplay, the X server)", cpus["ffplay"])
+    print(spread("floor", to_floor, 1.25))
+    print(spread("ffplay", to_ffplay, 0.4))
     print(f"load after: {os.getloadavg()[0]:.2f}")
 
 

@@ -14,6 +14,7 @@ packages=(
   wine wine32:i386 wine64 fonts-wine xvfb xdotool x11-utils imagemagick fonts-ipafont-gothic
   python3 python3-pytest python3-pytest-xdist python3-pil procps
   shellcheck pyflakes3
+  libx11-dev
 )
 
 as_root() {

@@ -90,9 +90,31 @@ MixKernel pickKernel() {
 }
 
 void mixBytes(std::uint8_t* const* rows, std::int32_t height, std::int32_t halfWidth,
-              std::int32_t cyanOffset, std::int32_t redOffset) {
+              std::int32_t cyanOffset, std::int32_t redOffset, std::uint8_t* into,
+              std::ptrdiff_t intoStride) {
     for (std::int32_t i = 0; i < height; ++i) {
-        mix_detail::mixPixelsScalar(rows[i], 0, halfWidth, cyanOffset, redOffset);
+        mix_detail::mixPixelsScalar(rows[i], mix_detail::mixedRow(rows[i], i, into, intoStride), 0,
+                                    halfWidth, cyanOffset, redOffset);
+    }
+}
+
+void mixWith(MixKernel kernel, std::uint8_t* const* rows, std::int32_t height,
+             std::int32_t halfWidth, std::int32_t cyanOffset, std::int32_t redOffset,
+             std::uint8_t* into, std::ptrdiff_t intoStride) {
+    switch (kernel) {
+#if defined(__x86_64__) || defined(__i386__)
+        case MixKernel::Avx2:
+            mix_detail::mixRowsAvx2(rows, height, halfWidth, cyanOffset, redOffset, into,
+                                    intoStride);
+            return;
+        case MixKernel::Sse2:
+            mix_detail::mixRowsSse2(rows, height, halfWidth, cyanOffset, redOffset, into,
+                                    intoStride);
+            return;
+#endif
+        default:
+            mixBytes(rows, height, halfWidth, cyanOffset, redOffset, into, intoStride);
+            return;
     }
 }
 
@@ -121,24 +143,26 @@ const char* mixKernelName(MixKernel kernel) {
 
 void mixAnaglyphRowsWith(MixKernel kernel, std::uint8_t* const* rows, std::int32_t height,
                          std::int32_t halfWidth, std::int32_t cyanOffset, std::int32_t redOffset) {
-    switch (kernel) {
-#if defined(__x86_64__) || defined(__i386__)
-        case MixKernel::Avx2:
-            mix_detail::mixRowsAvx2(rows, height, halfWidth, cyanOffset, redOffset);
-            return;
-        case MixKernel::Sse2:
-            mix_detail::mixRowsSse2(rows, height, halfWidth, cyanOffset, redOffset);
-            return;
-#endif
-        default:
-            mixBytes(rows, height, halfWidth, cyanOffset, redOffset);
-            return;
-    }
+    mixWith(kernel, rows, height, halfWidth, cyanOffset, redOffset, nullptr, 0);
 }
 
 void mixAnaglyphRows(std::uint8_t* const* rows, std::int32_t height, std::int32_t halfWidth,
                      std::int32_t cyanOffset, std::int32_t redOffset) {
     mixAnaglyphRowsWith(dispatchedMixKernel(), rows, height, halfWidth, cyanOffset, redOffset);
+}
+
+void mixAnaglyphRowsIntoWith(MixKernel kernel, std::uint8_t* const* rows, std::int32_t height,
+                             std::int32_t halfWidth, std::int32_t cyanOffset,
+                             std::int32_t redOffset, std::uint8_t* into,
+                             std::ptrdiff_t intoStride) {
+    mixWith(kernel, rows, height, halfWidth, cyanOffset, redOffset, into, intoStride);
+}
+
+void mixAnaglyphRowsInto(std::uint8_t* const* rows, std::int32_t height, std::int32_t halfWidth,
+                         std::int32_t cyanOffset, std::int32_t redOffset, std::uint8_t* into,
+                         std::ptrdiff_t intoStride) {
+    mixAnaglyphRowsIntoWith(dispatchedMixKernel(), rows, height, halfWidth, cyanOffset, redOffset,
+                            into, intoStride);
 }
 
 }  // namespace ocutwin

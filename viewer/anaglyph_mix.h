@@ -1,6 +1,7 @@
-// The in-place red/cyan mix of a captured frame's left half.
+// The red/cyan mix of a captured frame's left half, in place or into another surface.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ocutwin {
@@ -11,6 +12,13 @@ namespace ocutwin {
 // row: cyanOffset == 4 * halfWidth - 4 and 0 <= redOffset / 4 <= width - halfWidth.
 void mixAnaglyphRows(std::uint8_t* const* rows, std::int32_t height, std::int32_t halfWidth,
                      std::int32_t cyanOffset, std::int32_t redOffset);
+
+// The same mix written elsewhere, the rows only read: the halfWidth mixed pixels of row i go to
+// into + i * intoStride, all four bytes of each (the fourth is the captured one), so that they
+// equal the left half mixAnaglyphRows leaves. `into` must not overlap the rows.
+void mixAnaglyphRowsInto(std::uint8_t* const* rows, std::int32_t height, std::int32_t halfWidth,
+                         std::int32_t cyanOffset, std::int32_t redOffset, std::uint8_t* into,
+                         std::ptrdiff_t intoStride);
 
 // The kernels behind mixAnaglyphRows, for the tests and the benchmarks.
 enum class MixKernel { Bytes, Sse2, Avx2 };
@@ -26,5 +34,8 @@ const char* mixKernelName(MixKernel kernel);
 // Runs one kernel directly; it must be available.
 void mixAnaglyphRowsWith(MixKernel kernel, std::uint8_t* const* rows, std::int32_t height,
                          std::int32_t halfWidth, std::int32_t cyanOffset, std::int32_t redOffset);
+void mixAnaglyphRowsIntoWith(MixKernel kernel, std::uint8_t* const* rows, std::int32_t height,
+                             std::int32_t halfWidth, std::int32_t cyanOffset,
+                             std::int32_t redOffset, std::uint8_t* into, std::ptrdiff_t intoStride);
 
 }  // namespace ocutwin

@@ -1,5 +1,6 @@
 // One frame of the anaglyph: capture the fixed rectangle (black where it lies off the screen),
-// mix its left half, show it.
+// mix its left half, show it. Where the preview's surface has the mixed half's size the mix
+// writes straight into it; else the buffer is mixed in place and its left half copied.
 #pragma once
 
 #include "ports.h"

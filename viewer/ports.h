@@ -2,6 +2,7 @@
 // tests implement them with fakes. Windows types never cross: handles travel as opaque integers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -82,6 +83,16 @@ class ScreenPort {
                                          CaptureBuffer& into) = 0;
 };
 
+// The pixels a preview paints from, for the mix to write there directly: the first byte of row 0
+// (row 0 is the top row) and the bytes from one row to the next, of a width x height 32-bit
+// surface. Null `first` when there is no such surface.
+struct PreviewSurface {
+    std::uint8_t* first = nullptr;
+    std::ptrdiff_t stride = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
 // The window's side: the preview control, the window's size and the shift box.
 class ViewPort {
   public:
@@ -99,6 +110,11 @@ class ViewPort {
     // Plain copy of the preview's current size from the buffer at (0, 0) to the preview's
     // surface at (0, 0), then a repaint request for the preview.
     virtual void showFrame(CaptureBuffer& from) = 0;
+    // The surface the preview paints from, of its current size; valid until the preview's size
+    // changes. Empty where the preview has none the mix may write.
+    virtual PreviewSurface previewSurface() = 0;
+    // The surface has been written: onto the screen with it (at once, or by a repaint).
+    virtual void showSurface() = 0;
 };
 
 enum class TimerId { Start, Loop };

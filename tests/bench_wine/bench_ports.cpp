@@ -2,6 +2,7 @@
 
 #include "bitmap_capture_buffer.h"
 #include "exceptions.h"
+#include "preview_surface.h"
 #include "sample_stats.h"
 
 namespace ocutwin::bench {
@@ -53,6 +54,16 @@ void PreviewViewPort::showFrame(CaptureBuffer& from) {
     showStartMs = nowMs();
     // What the main window does with a frame.
     host_.image().showFrom(canvasOf(from));
+    showEndMs = nowMs();
+}
+
+PreviewSurface PreviewViewPort::previewSurface() {
+    return surfaceOf(host_.image());
+}
+
+void PreviewViewPort::showSurface() {
+    showStartMs = nowMs();
+    host_.image().present();
     showEndMs = nowMs();
 }
 

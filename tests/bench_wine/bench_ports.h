@@ -47,7 +47,7 @@ class TimedScreenPort final : public ScreenPort {
 };
 
 // The preview of a PreviewHost as the main window shows it; the host plays the main window.
-// showFrame is stamped on entry and return.
+// showFrame and showSurface are stamped on entry and return.
 class PreviewViewPort final : public ViewPort {
   public:
     explicit PreviewViewPort(PreviewHost& host) : host_(host) {}
@@ -60,6 +60,8 @@ class PreviewViewPort final : public ViewPort {
     void setWindowHeight(std::int32_t height) override;
     std::int32_t scaledLength(std::int32_t at96) override { return at96; }
     void showFrame(CaptureBuffer& from) override;
+    PreviewSurface previewSurface() override;
+    void showSurface() override;
 
     std::string shift = "30";
     double showStartMs = 0;

@@ -3,8 +3,9 @@
 // controller with the real screen port, TImage preview and toolkit timers. Prints the median
 // milliseconds of each phase (capture, mix, show and the paint it causes), the share of the
 // tick that is not capture, and the heap allocations of 100 ticks driven directly and of 100
-// ticks of the real 100 ms LoopTimer.
-//   compose_bench [--ticks N] [--size WxH] [--shift S]
+// ticks of the real 100 ms LoopTimer; then the band height each of many set-ups chose against
+// the steady cost of every height it could have chosen.
+//   compose_bench [--ticks N] [--size WxH] [--shift S] [--setups N]
 // The screen must hold the frame and, beside it, the preview window (half width + 40).
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <exception>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "allocation_counter.h"
 #include "anaglyph_mix.h"
@@ -35,6 +38,7 @@ struct Options {
     int width = 1920;
     int height = 1080;
     int shift = 30;
+    int setups = 20;
 };
 
 Options parse(int argc, char** argv) {
@@ -46,13 +50,16 @@ Options parse(int argc, char** argv) {
             o.ticks = std::atoi(argv[++i]);
         } else if (arg == "--shift" && hasValue) {
             o.shift = std::atoi(argv[++i]);
+        } else if (arg == "--setups" && hasValue) {
+            o.setups = std::atoi(argv[++i]);
         } else if (arg == "--size" && hasValue &&
                    std::sscanf(argv[++i], "%dx%d", &o.width, &o.height) == 2) {
         } else {
             throw UsageError("unknown option or a missing value: " + arg);
         }
     }
-    if (o.ticks < 1 || o.width < 2 || o.height < 1) throw UsageError("bad option value");
+    if (o.ticks < 1 || o.width < 2 || o.height < 1 || o.setups < 0)
+        throw UsageError("bad option value");
     return o;
 }
 
@@ -84,6 +91,49 @@ void pumpCountingPaints(HWND preview, PaintCount& count) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
+}
+
+// Many set-ups one after the other, each measuring the band height again: every choice's steady
+// copy (the wall median above) against the fastest height's. A choice holds within 10 %.
+void bandChoices(const Options& o, ViewerController& controller, TimedScreenPort& screen,
+                 const std::vector<std::pair<int, double>>& steadyMs) {
+    if (o.setups == 0 || steadyMs.empty()) return;
+    double fastest = steadyMs.front().second;
+    for (const auto& [rows, ms] : steadyMs) fastest = std::min(fastest, ms);
+    std::vector<std::pair<int, int>> chosen;  // band rows, times chosen
+    Samples measuring(static_cast<std::size_t>(o.setups));
+    int held = 0;
+    double worst = 0;
+    for (int i = 0; i < o.setups; ++i) {
+        controller.StartTimerTimer();
+        controller.StopBtnClick();
+        pumpPending();
+        measuring.add(screen.measureMs);
+        const int rows = screen.chosenBandRows;
+        auto steady = std::find_if(steadyMs.begin(), steadyMs.end(),
+                                   [rows](const auto& s) { return s.first == rows; });
+        const double ratio = steady == steadyMs.end() ? 1e9 : steady->second / fastest;
+        worst = std::max(worst, ratio);
+        if (ratio <= 1.10) ++held;
+        auto seen = std::find_if(chosen.begin(), chosen.end(),
+                                 [rows](const auto& c) { return c.first == rows; });
+        if (seen == chosen.end()) {
+            chosen.emplace_back(rows, 1);
+        } else {
+            ++seen->second;
+        }
+    }
+    std::string tally;
+    for (const auto& [rows, times] : chosen) {
+        tally += (tally.empty() ? "" : ", ") +
+                 (rows == 0 ? std::string("whole") : std::to_string(rows) + " rows") + " x" +
+                 std::to_string(times);
+    }
+    printLine("band heights chosen by " + std::to_string(o.setups) + " set-ups", tally);
+    printLine("  measuring at set-up, median ms", fixed(measuring.summary().median, 1));
+    printLine("  choices within 10 % of the fastest steady copy",
+              std::to_string(held) + " of " + std::to_string(o.setups) + " (worst " +
+                  fixed(worst, 2) + " times the fastest)");
 }
 
 int run(const Options& o) {
@@ -208,9 +258,9 @@ int run(const Options& o) {
                                          : std::string("the whole frame in one BitBlt")) +
                   " (measuring took " + fixed(screen.measureMs, 1) + " ms)");
     printSummary("capture: BitBlt from the desktop DC + GdiFlush", captureMs);
-    printSummary("mix: left half in place through the row table", mixMs);
-    printSummary("show: BitBlt into the preview surface + invalidate", show.summary());
-    printSummary("paint: the WM_PAINT that follows, pumped", paint.summary());
+    printSummary("mix: left half into the preview's surface, row table", mixMs);
+    printSummary("show: the preview's surface onto its own DC", show.summary());
+    printSummary("paint: what the pump then does (a WM_PAINT if any)", paint.summary());
     printSummary("show + paint", showMs);
     printSummary("whole tick (LoopTimerTimer + its paint)", tick.summary());
     const double share = 100.0 * (mixMs.median + showMs.median) / captureMs.median;
@@ -242,6 +292,7 @@ int run(const Options& o) {
     const int bandTicks = 100;
     const int rowBytes = o.width * 4;
     bool samePixels = true;
+    std::vector<std::pair<int, double>> steadyMs;  // band rows, wall median of a copy
     for (const int kib : {0, 64, 128, 256, 384, 1024}) {
         const int rows = kib == 0 ? 0 : std::max(1, kib * 1024 / rowBytes);
         if (kib != 0 && rows >= o.height) continue;
@@ -254,6 +305,7 @@ int run(const Options& o) {
             wall.add(screen.captureEndMs - screen.captureStartMs);
         }
         samePixels = samePixels && previewShowsAnaglyph(host.image(), halfWidth, o.height, o.shift);
+        steadyMs.emplace_back(rows, wall.summary().median);
         printSummary("capture in " +
                          (rows == 0 ? std::string("one BitBlt")
                                     : "bands of " + std::to_string(rows) + " rows") +
@@ -262,6 +314,8 @@ int run(const Options& o) {
     }
     screen.forceBandRows = -1;
     printLine("the same anaglyph at every band height", samePixels ? "yes" : "NO");
+    // A benchmark: a choice that does not hold is reported, not failed.
+    bandChoices(o, controller, screen, steadyMs);
     return stillShown && samePixels ? 0 : 1;
 }
 

@@ -171,23 +171,24 @@ BLIT = re.compile(r"^(\d+\.\d+):[0-9a-f]+:trace:bitblt:NtGdiStretchBlt src (\S+)
 
 def refresh_times(log_path, rect):
     """When the program showed a new frame of that screen rectangle, in seconds: the copy of
-    the mixed half frame out of the capture buffer (the buffer being the device context the
-    rectangle's copies went into), once for every compose."""
+    the mixed half frame onto the preview, once for every compose. That is the preview's own
+    bitmap, which the mix wrote, put onto its window; or, where the mix works in place, the copy
+    out of the capture buffer (the device context the rectangle's copies went into)."""
     left, top = rect[0], rect[1]
     width, height = screen.size(rect)
+    half_frame = (0, 0, width // 2, height, 0, 0, width // 2, height)
     buffers, times = set(), []
     with open(log_path, encoding="utf-8", errors="replace") as log:
         for line in log:
             m = BLIT.match(line)
             if not m:
                 continue
-            at, src, (sx, sy, sw, sh), dst, (dx, dy, dw, dh) = (
+            at, _, (sx, sy, sw, sh), dst, (dx, dy, dw, dh) = (
                 float(m.group(1)), m.group(2), map(int, m.group(3, 4, 5, 6)), m.group(7),
                 map(int, m.group(8, 9, 10, 11)))
             if (sx, sy, sw, dx, dy) == (left, top, width, 0, 0):
                 buffers.add(dst)
-            elif src in buffers and (sx, sy, sw, sh, dx, dy, dw, dh) == (
-                    0, 0, width // 2, height, 0, 0, width // 2, height):
+            elif (sx, sy, sw, sh, dx, dy, dw, dh) == half_frame and dst not in buffers:
                 times.append(at)
     return times
 

@@ -1,11 +1,12 @@
 // Geometry and mix over random frame sizes and shifts: a shift the range check lets through
 // must keep every read inside its row (AddressSanitizer watches the poisoned guards around each
-// row) and every kernel must give the byte reference's result; a refused shift must really be
-// out of range.
+// row) and every kernel must give the byte reference's result, in place and into another
+// surface; a refused shift must really be out of range.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "anaglyph_mix.h"
 #include "exceptions.h"
@@ -37,6 +38,22 @@ void checkKernel(MixKernel kernel, const GuardedFrame& expected, std::int32_t wi
                                  g.RedOffset);
     require(actual.guardsIntact(), "nothing written outside the rows");
     require(actual.pixels() == expected.pixels(), "kernel equals the byte reference");
+
+    // Into a surface of its own: the reference's left half there, the frame left as captured.
+    GuardedFrame source(width, height, seed, misalign);
+    const std::vector<std::uint8_t> captured = source.pixels();
+    GuardedFrame into(g.HalfWidth, height, seed ^ 0x5A5A5A5Au, (misalign + 5) % 8);
+    ocutwin::mixAnaglyphRowsIntoWith(kernel, source.rows(), height, g.HalfWidth, g.CyanOffset,
+                                     g.RedOffset, height > 0 ? into.rows()[0] : nullptr,
+                                     into.stride());
+    require(source.guardsIntact() && into.guardsIntact(), "nothing written outside the surfaces");
+    require(source.pixels() == captured, "the frame mixed elsewhere is only read");
+    for (std::int32_t row = 0; row < height; ++row) {
+        for (std::int32_t b = 0; b < 4 * g.HalfWidth; ++b) {
+            require(into.pixel(row, 0)[b] == expected.pixel(row, 0)[b],
+                    "mixed elsewhere equals the reference's left half");
+        }
+    }
 }
 
 }  // namespace

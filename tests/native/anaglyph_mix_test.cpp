@@ -61,6 +61,44 @@ Geometry geometryFor(std::int32_t width, std::int32_t shift) {
     return ::testing::AssertionSuccess();
 }
 
+// Mixes a frame into a surface of its own (half the width, another alignment) with the kernel,
+// and the same frame in place with the byte reference: the surface must hold the reference's
+// left half, all four bytes, and the frame must be left as captured.
+::testing::AssertionResult intoMatchesReference(MixKernel kernel, std::int32_t width,
+                                                std::int32_t height, std::int32_t shift,
+                                                std::uint32_t seed, std::int32_t misalign) {
+    GuardedFrame expected(width, height, seed, misalign);
+    GuardedFrame source(width, height, seed, misalign);
+    const Geometry g = geometryFor(width, shift);
+    GuardedFrame into(g.halfWidth, height, seed + 1, (misalign + 3) % 8);
+    const std::vector<std::uint8_t> captured = source.pixels();
+    referenceMix(expected.rows(), height, g.halfWidth, g.cyanOffset, g.redOffset);
+    mixAnaglyphRowsIntoWith(kernel, source.rows(), height, g.halfWidth, g.cyanOffset, g.redOffset,
+                            height > 0 ? into.rows()[0] : nullptr, into.stride());
+    const std::string where = " (width " + std::to_string(width) + ", height " +
+                              std::to_string(height) + ", shift " + std::to_string(shift) +
+                              ", misalign " + std::to_string(misalign) + ")";
+    if (!source.guardsIntact() || !into.guardsIntact()) {
+        return ::testing::AssertionFailure() << "guard written" << where;
+    }
+    if (source.pixels() != captured)
+        return ::testing::AssertionFailure() << "source written" << where;
+    for (std::int32_t row = 0; row < height; ++row) {
+        for (std::int32_t j = 0; j < g.halfWidth; ++j) {
+            for (int b = 0; b < 4; ++b) {
+                const std::uint8_t want = expected.pixel(row, j)[b];
+                const std::uint8_t got = into.pixel(row, j)[b];
+                if (want != got) {
+                    return ::testing::AssertionFailure()
+                           << "row " << row << " pixel " << j << " byte " << b << ": " << int{got}
+                           << " instead of " << int{want} << where;
+                }
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class MixKernelTest : public ::testing::TestWithParam<MixKernel> {
   protected:
     void SetUp() override {
@@ -103,6 +141,30 @@ TEST_P(MixKernelTest, EqualsByteReferenceOnRandomLargeFrames) {
         if (round % 5 == 1) shift = 0;
         ASSERT_TRUE(matchesReference(GetParam(), width, height, shift, random(),
                                      static_cast<std::int32_t>(random() % 8)));
+    }
+}
+
+// Into the preview's surface: the same left half, for the shapes and alignments above.
+TEST_P(MixKernelTest, IntoAnotherSurfaceEqualsTheLeftHalfOfTheInPlaceMix) {
+    std::uint32_t seed = 1;
+    for (std::int32_t width = 0; width <= 70; ++width) {
+        for (std::int32_t height = 0; height <= 3; ++height) {
+            const std::int32_t maxShift = width - width / 2;
+            for (std::int32_t shift = 0; shift <= maxShift; ++shift) {
+                ASSERT_TRUE(intoMatchesReference(GetParam(), width, height, shift, ++seed,
+                                                 (width + shift) % 8));
+            }
+        }
+    }
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 100; ++round) {
+        const std::int32_t width = std::uniform_int_distribution<std::int32_t>(71, 2600)(random);
+        const std::int32_t maxShift = width - width / 2;
+        const std::int32_t shift =
+            round % 4 == 0 ? maxShift
+                           : std::uniform_int_distribution<std::int32_t>(0, maxShift)(random);
+        ASSERT_TRUE(intoMatchesReference(GetParam(), width, 3, shift, random(),
+                                         static_cast<std::int32_t>(random() % 8)));
     }
 }
 

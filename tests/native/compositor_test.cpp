@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -50,7 +51,10 @@ class ComposeRig : public fakes::ViewerRig {
   public:
     static constexpr std::int32_t kLeft = 200, kTop = 70;
 
-    ComposeRig(std::int32_t width, std::int32_t height, std::int32_t shift) {
+    // ownSurface: the preview offers its pixels, and the mix writes there.
+    ComposeRig(std::int32_t width, std::int32_t height, std::int32_t shift,
+               bool ownSurface = false) {
+        view.ownSurface = ownSurface;
         screen.showWindow(0x30, {kLeft, kTop, kLeft + width, kTop + height});
         view.shift = std::to_string(shift);
         startRunning();
@@ -68,6 +72,9 @@ class ComposeRig : public fakes::ViewerRig {
         return f;
     }
 
+    // What the preview shows, as a frame of its size.
+    Frame shown() const { return Frame{view.shownW, view.shownH, view.shown}; }
+
     Frame result() const {
         Frame f{state().Setup.CaptureWidth, state().Setup.CaptureHeight, {}};
         for (std::int32_t y = 0; y < f.height; ++y) {
@@ -76,6 +83,15 @@ class ComposeRig : public fakes::ViewerRig {
         return f;
     }
 };
+
+// The left half of a frame: what the preview shows of the mixed frame.
+Frame leftHalf(const Frame& frame) {
+    Frame half{frame.width / 2, frame.height, {}};
+    for (std::int32_t y = 0; y < half.height; ++y) {
+        for (std::int32_t x = 0; x < half.width; ++x) half.pixels.push_back(frame.at(x, y));
+    }
+    return half;
+}
 
 // Pixel x of the fixture row: bytes 10x+1 .. 10x+4, so every byte tells where it came from.
 Pixel fixturePixel(std::int32_t x) {
@@ -262,6 +278,87 @@ TEST(Compose, MatchesTheModelOnRandomFrames) {
     }
 }
 
+// Where the preview's surface has the mixed half's size the mix writes there: the preview shows
+// the model's left half, all four bytes, and no frame goes through the copy.
+TEST(ComposeIntoThePreview, ShowsTheModelsLeftHalfOnRandomFrames) {
+    std::mt19937 random(20261225);
+    for (int round = 0; round < 200; ++round) {
+        const std::int32_t width = std::uniform_int_distribution<std::int32_t>(2, 300)(random);
+        const std::int32_t height = std::uniform_int_distribution<std::int32_t>(1, 7)(random);
+        const std::int32_t highest = width - width / 2;
+        std::int32_t shift = std::uniform_int_distribution<std::int32_t>(0, highest)(random);
+        if (round % 10 == 0) shift = highest;
+        if (round % 10 == 1) shift = 0;
+        ComposeRig rig(width, height, shift, true);
+        ASSERT_TRUE(rig.errors.empty()) << width << " " << shift << ": " << rig.errors.front();
+        const std::string label = "width " + std::to_string(width) + " height " +
+                                  std::to_string(height) + " shift " + std::to_string(shift);
+        ASSERT_EQ(rig.view.surfaceShows, rig.view.shows) << label << ": a frame was copied";
+        ASSERT_EQ(rig.shown().pixels, leftHalf(anaglyphModel(rig.captured(), shift)).pixels)
+            << label;
+    }
+}
+
+TEST(ComposeIntoThePreview, EveryTickWritesTheNewFrame) {
+    ComposeRig rig(50, 4, 9, true);
+    rig.timers.advance(300);
+    EXPECT_EQ(rig.view.surfaceShows, 4);
+    EXPECT_EQ(rig.shown().pixels, leftHalf(anaglyphModel(rig.captured(), 9)).pixels);
+}
+
+TEST(ComposeIntoThePreview, AFailedCopyLeavesThePreviewsLastFrame) {
+    ComposeRig rig(40, 3, 5, true);
+    const std::vector<std::uint8_t> last = rig.view.surface;
+    const int shows = rig.view.shows;
+    rig.screen.failCopies = true;
+    rig.timers.advance(400);
+    EXPECT_EQ(rig.view.surface, last) << "a failed copy reached the preview";
+    EXPECT_EQ(rig.view.shows, shows);
+    rig.screen.failCopies = false;
+    rig.timers.advance(100);
+    EXPECT_EQ(rig.shown().pixels, leftHalf(anaglyphModel(rig.captured(), 5)).pixels);
+    EXPECT_EQ(rig.view.shows, shows + 1);
+}
+
+// A second set-up on a window of another size: the preview's new surface is the one written,
+// whole, from the first tick on.
+TEST(ComposeIntoThePreview, ASetUpOfAnotherSizeWritesTheNewSurface) {
+    ComposeRig rig(40, 3, 5, true);
+    rig.screen.showWindow(
+        0x31, {ComposeRig::kLeft, ComposeRig::kTop, ComposeRig::kLeft + 71, ComposeRig::kTop + 9});
+    rig.startRunning();
+    rig.timers.advance(100);
+    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+    ASSERT_EQ(rig.view.previewW, 35);
+    ASSERT_EQ(rig.view.previewH, 9);
+    EXPECT_EQ(rig.shown().pixels, leftHalf(anaglyphModel(rig.captured(), 5)).pixels);
+    EXPECT_EQ(rig.view.surfaceShows, rig.view.shows);
+}
+
+// A preview someone sized otherwise than the set-up did is shown through the copy, as before:
+// its size from the buffer's corner, the left half mixed in place.
+TEST(ComposeIntoThePreview, APreviewOfAnotherSizeGetsTheCopy) {
+    struct Case {
+        std::int32_t width, height;
+    };
+    for (const Case c : {Case{10, 3}, Case{60, 2}, Case{20, 5}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        ComposeRig rig(40, 4, 5, true);
+        rig.view.setPreviewSize(c.width, c.height);
+        const int surfaceShows = rig.view.surfaceShows;
+        rig.timers.advance(100);
+        EXPECT_EQ(rig.view.surfaceShows, surfaceShows);
+        EXPECT_EQ(rig.view.shownBuffer, rig.capture()->serial());
+        const Frame out = rig.result();
+        ASSERT_EQ(out.pixels, anaglyphModel(rig.captured(), 5).pixels);
+        for (std::int32_t y = 0; y < std::min(c.height, 4); ++y) {
+            for (std::int32_t x = 0; x < std::min(c.width, 40); ++x) {
+                EXPECT_EQ(rig.view.shownPixel(x, y), out.at(x, y));
+            }
+        }
+    }
+}
+
 TEST(Compose, DoesNothingBeforeTheFirstSetUp) {
     fakes::FakeScreen screen;
     fakes::FakeView view;
@@ -286,6 +383,7 @@ void PrintTo(const OffScreenCase& c, std::ostream* os) {
 
 // Ticks `ticks` times; after each, the buffer must be the anaglyph of the rectangle as the
 // screen shows it, black where the rectangle lies off the screen.
+// With the preview's own surface it is the preview that must show the left half of that.
 void expectAnaglyphOfThePartOnTheScreen(fakes::ViewerRig& rig, const ScreenRect& window,
                                         std::int32_t shift, int ticks, const std::string& label) {
     const std::int32_t width = window.right - window.left;
@@ -303,8 +401,13 @@ void expectAnaglyphOfThePartOnTheScreen(fakes::ViewerRig& rig, const ScreenRect&
                 result.pixels.push_back(rig.capture()->pixel(x, y));
             }
         }
-        ASSERT_EQ(result.pixels, anaglyphModel(captured, shift).pixels)
-            << label << ", tick " << tick;
+        const Frame expected = anaglyphModel(captured, shift);
+        if (rig.view.ownSurface) {
+            ASSERT_EQ(rig.view.surfaceShows, tick) << label;
+            ASSERT_EQ(rig.view.shown, leftHalf(expected).pixels) << label << ", tick " << tick;
+        } else {
+            ASSERT_EQ(result.pixels, expected.pixels) << label << ", tick " << tick;
+        }
     }
     EXPECT_TRUE(rig.screen.faults.empty()) << rig.screen.faults.front();
 }
@@ -313,13 +416,19 @@ class OffScreenFrames : public ::testing::TestWithParam<OffScreenCase> {};
 
 TEST_P(OffScreenFrames, ThePartOffTheScreenIsBlackBeforeEveryMix) {
     const OffScreenCase& c = GetParam();
-    fakes::ViewerRig rig;
-    rig.screen.screenArea = {0, 0, 1920, 1080};
-    rig.screen.showWindow(0x30, c.window);
-    rig.view.shift = std::to_string(c.shift);
-    rig.startRunning();
-    ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
-    expectAnaglyphOfThePartOnTheScreen(rig, c.window, c.shift, 5, c.name);
+    for (const bool ownSurface : {false, true}) {
+        SCOPED_TRACE(ownSurface ? "into the preview" : "in place");
+        fakes::ViewerRig rig;
+        rig.view.ownSurface = ownSurface;
+        rig.screen.screenArea = {0, 0, 1920, 1080};
+        rig.screen.showWindow(0x30, c.window);
+        rig.view.shift = std::to_string(c.shift);
+        rig.startRunning();
+        ASSERT_TRUE(rig.errors.empty()) << rig.errors.front();
+        // The first tick came with the start; count from here.
+        rig.view.surfaceShows = 0;
+        expectAnaglyphOfThePartOnTheScreen(rig, c.window, c.shift, 5, c.name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -108,7 +108,7 @@ def test_a_wrong_argument_is_refused(script, args, scratch):
 
 # Arguments each script of the harness runs takes without complaint.
 HARNESS_SCRIPTS = {"demo.py": ["out"], "soak.py": ["--minutes", "1"],
-                   "bench_tick.py": ["--run-dir", "runs"]}
+                   "bench_tick.py": ["--run-dir", "runs", "--floor-exe", "floor"]}
 
 
 @pytest.mark.parametrize("script", HARNESS_SCRIPTS)

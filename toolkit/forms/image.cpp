@@ -1,5 +1,7 @@
 #include "image.h"
 
+#include "exceptions.h"
+
 namespace ocutwin {
 
 namespace {
@@ -7,11 +9,14 @@ constexpr wchar_t kClassName[] = L"OcutwinImage";
 }  // namespace
 
 TImage::TImage(const CreateArgs& args) : TControl(args.name) {
-    registerClass(kClassName, CS_DBLCLKS);
+    // A DC of its own: a frame goes onto the window without a repaint's round trips.
+    registerClass(kClassName, CS_DBLCLKS | CS_OWNDC);
     // Made empty, then sized: the surface comes with the size, and may fail.
     CreateArgs empty = args;
     empty.width = empty.height = 0;
     createControl(kClassName, empty, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    screen_ = WindowDc(handle());
+    if (!screen_) throw Exception("Cannot get the device context of the preview");
     setBounds(args.left, args.top, args.width, args.height);
 }
 
@@ -47,6 +52,11 @@ void TImage::showFrom(HDC source) {
     BitBlt(surface_.canvasHandle(), 0, 0, surface_.width(), surface_.height(), source, 0, 0,
            SRCCOPY);
     invalidate();
+}
+
+void TImage::present() {
+    BitBlt(screen_.get(), 0, 0, surface_.width(), surface_.height(), surface_.canvasHandle(), 0, 0,
+           SRCCOPY);
 }
 
 void TImage::onPaint(HDC dc, const RECT& r) {

@@ -1,6 +1,7 @@
 // The preview: a child window showing a 32-bit surface of its own size at its top-left corner,
-// unscaled. The program draws into the surface (showFrom or surfaceHandle) and asks for a
-// repaint; painting copies the surface and nothing else, so the preview never flickers.
+// unscaled. The program draws into the surface (showFrom, surfaceHandle or the pixels) and asks
+// for a repaint, or puts it on the screen at once (present); painting copies the surface and
+// nothing else, so the preview never flickers.
 //
 // Mouse capture follows the left button only: a left drag released outside the window still
 // ends with onMouseUp (at coordinates outside the window, possibly negative), while a right or
@@ -38,6 +39,9 @@ class TImage : public TControl {
     // Plain copy of the window's current size from source at (0, 0) into the surface at
     // (0, 0), then invalidate().
     void showFrom(HDC source);
+    // The surface onto the window now, through the window's own DC: no repaint request and no
+    // WM_PAINT. A repaint already pending still comes.
+    void present();
 
     // Positions are in the window's client coordinates.
     std::function<void(MouseButton button, unsigned shiftState, int x, int y)> onMouseDown;
@@ -58,6 +62,7 @@ class TImage : public TControl {
 
     bool captured_ = false;  // a left drag holds the mouse
     TBitmap surface_;
+    WindowDc screen_;  // the class's own DC, held for the window's life
 };
 
 }  // namespace ocutwin

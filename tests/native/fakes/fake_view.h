@@ -1,8 +1,11 @@
 // The window's side: the shift box, the preview and the window size, with a log of the sizes
-// set in their order and a copy of what the preview shows.
+// set in their order and a copy of what the preview shows. With ownSurface the preview offers
+// its own pixels for the mix to write (kept across ticks, made anew with each size, filled
+// with kFreshSurface); without, every frame comes through showFrame.
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,12 +26,19 @@ class FakeView : public ViewPort {
     int shownBuffer = 0;  // serial of the buffer last shown
     std::int32_t shownW = 0, shownH = 0;
     std::vector<Pixel> shown;  // the preview's surface, shownW x shownH
+    bool ownSurface = false;
+    int surfaceShows = 0;               // frames shown from the surface the mix wrote
+    std::vector<std::uint8_t> surface;  // previewW x previewH pixels, 4 bytes each
+    static constexpr std::uint8_t kFreshSurface = 0xEE;
 
     std::string shiftText() override { return shift; }
 
     void setPreviewSize(std::int32_t width, std::int32_t height) override {
         previewW = width;
         previewH = height;
+        surface.assign(static_cast<std::size_t>(std::max(width, 0)) *
+                           static_cast<std::size_t>(std::max(height, 0)) * 4,
+                       kFreshSurface);
         sizeLog.push_back("preview " + std::to_string(width) + "x" + std::to_string(height));
     }
     std::int32_t previewWidth() override { return previewW; }
@@ -63,6 +73,24 @@ class FakeView : public ViewPort {
                 shown[static_cast<std::size_t>(y) * static_cast<std::size_t>(previewW) +
                       static_cast<std::size_t>(x)] = buffer.pixel(x, y);
             }
+        }
+    }
+
+    PreviewSurface previewSurface() override {
+        if (!ownSurface || surface.empty()) return {};
+        return PreviewSurface{surface.data(), std::ptrdiff_t{4} * previewW, previewW, previewH};
+    }
+
+    // What the surface holds now is what the repaint shows.
+    void showSurface() override {
+        ++shows;
+        ++surfaceShows;
+        shownBuffer = 0;
+        shownW = previewW;
+        shownH = previewH;
+        shown.clear();
+        for (std::size_t i = 0; i + 3 < surface.size(); i += 4) {
+            shown.push_back(makePixel(surface[i], surface[i + 1], surface[i + 2], surface[i + 3]));
         }
     }
 

@@ -17,14 +17,6 @@ namespace {
 constexpr RECT kChartRect{37, 53, 37 + 161, 53 + 91};  // odd width: the middle column is odd out
 constexpr RECT kHostRect{500, 400, 800, 600};
 
-// Destination pixel x of the mixed row y: blue and green from the right half (one column
-// before the middle), red from shift columns to the right.
-Bgr anaglyphPixel(int x, int y, int halfWidth, int shift) {
-    const Bgr cyan = patternPixel(x + halfWidth - 1, y);
-    const Bgr red = patternPixel(x + shift, y);
-    return Bgr{cyan.blue, cyan.green, red.red};
-}
-
 class AnaglyphShowTest : public ::testing::TestWithParam<int> {
   protected:
     PatternWindow chart{kChartRect};
@@ -71,7 +63,7 @@ TEST_P(AnaglyphShowTest, CaptureMixShowGivesTheAnaglyphOnTheScreen) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* row = image.surface().row(y);
         for (int x = 0; x < halfWidth; ++x) {
-            if (!(pixelAt(row, x) == anaglyphPixel(x, y, halfWidth, shift))) ++wrongInSurface;
+            if (!(pixelAt(row, x) == anaglyphOfPattern(x, y, halfWidth, shift))) ++wrongInSurface;
         }
     }
     EXPECT_EQ(wrongInSurface, 0) << "of " << halfWidth * height << " preview pixels";
@@ -97,7 +89,7 @@ TEST_P(AnaglyphShowTest, CaptureMixShowGivesTheAnaglyphOnTheScreen) {
         port.copyScreen(dc, wholeCopy(onScreen.left, onScreen.top, *shot), *shot);
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < halfWidth; ++x) {
-                if (!(pixelAt(shot->row(y), x) == anaglyphPixel(x, y, halfWidth, shift)))
+                if (!(pixelAt(shot->row(y), x) == anaglyphOfPattern(x, y, halfWidth, shift)))
                     return false;
             }
         }

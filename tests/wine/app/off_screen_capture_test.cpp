@@ -129,37 +129,12 @@ class PlainView final : public ViewPort {
     void setWindowHeight(std::int32_t) override {}
     std::int32_t scaledLength(std::int32_t at96) override { return at96; }
     void showFrame(CaptureBuffer&) override { ++shows; }
+    PreviewSurface previewSurface() override { return {}; }  // the buffer is mixed in place
+    void showSurface() override { ++shows; }
 
     std::string shift = "30";
     std::int32_t w = 0, h = 0;
     int shows = 0;
-};
-
-class PlainTimers final : public TimerPort {
-  public:
-    void setEnabled(TimerId timer, bool enabled) override { on[static_cast<int>(timer)] = enabled; }
-    bool isEnabled(TimerId timer) override { return on[static_cast<int>(timer)]; }
-    std::uint32_t tickCount() override { return GetTickCount(); }
-    bool on[2] = {false, false};
-};
-
-class NoLink final : public ChartLinkPort {
-  public:
-    AutomationRef attach(const std::string&) override { throw Exception("no link"); }
-    AutomationRef get(const AutomationValue*, const std::string&) override {
-        throw Exception("no link");
-    }
-    AutomationRef get(const AutomationValue*, const std::string&, std::int32_t) override {
-        throw Exception("no link");
-    }
-    void put(const AutomationValue*, const std::string&, std::int32_t) override {
-        throw Exception("no link");
-    }
-    std::int32_t toInt32(const AutomationValue*) override { throw Exception("no link"); }
-    bool isEmpty(const AutomationValue* reference) override { return reference == nullptr; }
-
-  protected:
-    void release(std::uint64_t) noexcept override {}  // hands out none
 };
 
 struct OffScreenWindow {

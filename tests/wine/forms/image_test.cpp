@@ -95,10 +95,8 @@ TEST_F(ImageTest, ShowFromAsksForARepaintWithoutErase) {
     EXPECT_FALSE(GetUpdateRect(host.handle(), &update, FALSE)) << "only the preview repaints";
 }
 
-// What reaches the screen after the repaint is the surface, pixel for pixel.
-TEST_F(ImageTest, PaintPutsTheSurfaceOnTheScreen) {
-    const TBitmap source = patternBitmap(100, 80);
-    image.showFrom(source.canvasHandle());
+// Pumps until the 100 x 80 preview on the screen shows the pattern; false if it never does.
+bool screenShowsThePattern(const TImage& image) {
     Win32ScreenPort port;
     const DcHandle dc = port.windowDc(port.desktopWindow());
     auto shot = port.createBuffer(100, 80);
@@ -113,8 +111,33 @@ TEST_F(ImageTest, PaintPutsTheSurfaceOnTheScreen) {
         }
         return true;
     };
-    EXPECT_TRUE(pumpUntil(shown));
+    const bool shows = pumpUntil(shown);
     port.releaseDc(port.desktopWindow(), dc);
+    return shows;
+}
+
+// What reaches the screen after the repaint is the surface, pixel for pixel.
+TEST_F(ImageTest, PaintPutsTheSurfaceOnTheScreen) {
+    const TBitmap source = patternBitmap(100, 80);
+    image.showFrom(source.canvasHandle());
+    EXPECT_TRUE(screenShowsThePattern(image));
+}
+
+// present: the surface as the program wrote it, on the screen with no repaint request.
+TEST_F(ImageTest, PresentPutsTheSurfaceOnTheScreenWithoutARepaint) {
+    pumpPending();
+    for (int y = 0; y < 80; ++y) {
+        std::uint8_t* row = image.surface().row(y);
+        for (int x = 0; x < 100; ++x) {
+            const Bgr p = patternPixel(x, y);
+            row[4 * x] = p.blue;
+            row[4 * x + 1] = p.green;
+            row[4 * x + 2] = p.red;
+        }
+    }
+    image.present();
+    EXPECT_FALSE(GetUpdateRect(image.handle(), nullptr, FALSE));
+    EXPECT_TRUE(screenShowsThePattern(image));
 }
 
 TEST_F(ImageTest, ErasingTheBackgroundIsLeftToPaint) {
