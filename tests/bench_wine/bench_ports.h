@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bench_windows.h"
+#include "forwarding_screen_port.h"
 #include "ports.h"
 #include "timer.h"
 #include "win32_screen_port.h"
@@ -15,21 +16,9 @@ namespace ocutwin::bench {
 
 // Win32ScreenPort; copyScreen is stamped on entry and return, the band measurement and
 // awaitPaint timed, the band measurement's answer kept.
-class TimedScreenPort final : public ScreenPort {
+class TimedScreenPort final : public ocutwin::testing::ForwardingScreenPort {
   public:
-    WindowHandle desktopWindow() override { return real_.desktopWindow(); }
-    DcHandle windowDc(WindowHandle window) override { return real_.windowDc(window); }
-    void releaseDc(WindowHandle window, DcHandle dc) override { real_.releaseDc(window, dc); }
-    WindowHandle foregroundWindow() override { return real_.foregroundWindow(); }
-    ScreenRect windowRect(WindowHandle window) override { return real_.windowRect(window); }
-    std::optional<ScreenRect> visibleFrame(WindowHandle window) override {
-        return real_.visibleFrame(window);
-    }
     void awaitPaint(WindowHandle window) override;
-    std::unique_ptr<CaptureBuffer> createBuffer(std::int32_t width, std::int32_t height) override {
-        return real_.createBuffer(width, height);
-    }
-    ScreenRect virtualScreen() override { return real_.virtualScreen(); }
     bool copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
     std::int32_t fastestBandRows(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
 
@@ -41,9 +30,6 @@ class TimedScreenPort final : public ScreenPort {
     // When 0 or more, every copy takes bands of this many rows instead of what set-up chose.
     std::int32_t forceBandRows = -1;
     double captureCpuMs = 0;  // this thread's CPU in every copy so far
-
-  private:
-    Win32ScreenPort real_;
 };
 
 // The preview of a PreviewHost as the main window shows it; the host plays the main window.
