@@ -224,12 +224,18 @@ TEST_F(Floating, TheThreadHookTakesEscapeOnlyFromItsFloatingControls) {
 TEST_F(Floating, DockingWhileItsTextBoxHasTheKeyboardGivesTheMainWindowBackItsActivation) {
     DockScene scene;
     floated(scene);
+    const HWND frame = scene.tool.floatingHandle();
     click(toScreen(scene.edit.handle(), POINT{20, 10}));
     ASSERT_EQ(GetFocus(), scene.edit.handle());
+    // Wine hears of the click's activation from the X server, late on a busy machine; the
+    // dock must come after that news, or the news undoes what the dock did.
+    ASSERT_TRUE(pumpUntil([&] { return GetForegroundWindow() == frame; }));
     scene.tool.dock();
-    pumpPending();
-    EXPECT_EQ(GetActiveWindow(), scene.form.handle());
-    EXPECT_EQ(GetForegroundWindow(), scene.form.handle());
+    EXPECT_TRUE(pumpUntil([&] {
+        return GetActiveWindow() == scene.form.handle() &&
+               GetForegroundWindow() == scene.form.handle();
+    })) << "active "
+        << GetActiveWindow() << ", in front " << GetForegroundWindow();
 }
 
 }  // namespace
