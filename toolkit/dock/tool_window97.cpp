@@ -131,7 +131,6 @@ TToolWindow97::TToolWindow97(TDock97& dock, const CreateArgs& args, std::wstring
            WS_EX_CONTROLPARENT, 0, 0, outer.cx, outer.cy, dock.handle());
     client_ = std::make_unique<ClientWindow>(*this, handle(), kClientLeft, kClientTop, args.width,
                                              args.height);
-    filterRegistration_.emplace(static_cast<ToolWindowFilter&>(*this));
     dock.attach(static_cast<DockedTool&>(*this));
 }
 
@@ -203,6 +202,9 @@ void TToolWindow97::floatAt(POINT topLeft) {
     if (docked_) {
         // A focused control must not end up in a window that is not active.
         moveFocusOutOfClient();
+        // The hooks cost every message of the thread a few server requests under Wine, and
+        // a docked tool window needs none of them: they come and go with the floating.
+        filterRegistration_.emplace(static_cast<ToolWindowFilter&>(*this));
         docked_ = false;
         client_->moveTo(frame_->handle(), 0, 0, floatingClient_.cx, floatingClient_.cy);
         ShowWindow(handle(), SW_HIDE);
@@ -218,6 +220,7 @@ void TToolWindow97::dock() {
     hiddenWhileInactive_ = false;
     client_->moveTo(handle(), kClientLeft, kClientTop, clientSize_.cx, clientSize_.cy);
     showFloating(false);
+    filterRegistration_.reset();
     if (shown_) ShowWindow(handle(), SW_SHOWNA);
     dock_->arrange();
 }

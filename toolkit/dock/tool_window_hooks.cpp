@@ -83,6 +83,10 @@ LRESULT CALLBACK getMessageProc(int code, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
+bool toolWindowHooksInstalled() {
+    return registry().hooks.has_value();
+}
+
 ScopedToolWindowFilter::ScopedToolWindowFilter(ToolWindowFilter& filter) : filter_(filter) {
     Registry& r = registry();
     if (!r.hooks) r.hooks.emplace();

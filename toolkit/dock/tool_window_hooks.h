@@ -2,7 +2,8 @@
 // controls, whatever message loop is running (the application's, a message box's, a drag's).
 // Two hooks on the user-interface thread give that without asking every loop for help: a CBT
 // hook vetoes focus and activation, a get-message hook sees each message before it is
-// dispatched. They are installed while at least one filter is registered.
+// dispatched. They are installed while at least one filter is registered: a tool window
+// registers while it floats.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,9 @@ class ToolWindowFilter {
   protected:
     ~ToolWindowFilter() = default;
 };
+
+// Whether the hooks are in place now.
+bool toolWindowHooksInstalled();
 
 // Registers a filter for its lifetime. User-interface thread only.
 class ScopedToolWindowFilter {

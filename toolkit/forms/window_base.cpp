@@ -12,6 +12,17 @@ namespace ocutwin {
 namespace {
 constexpr wchar_t kSelfProp[] = L"ocutwin.window";
 constexpr UINT_PTR kSubclassId = 1;
+// Our own classes keep the object in the window's extra bytes too: read for every message, and
+// unlike a property (a server request under Wine) read without leaving the process.
+constexpr int kSelfSlot = 0;
+
+WindowBase* boundObject(HWND hwnd) {
+    return reinterpret_cast<WindowBase*>(GetWindowLongPtrW(hwnd, kSelfSlot));
+}
+
+void bindObject(HWND hwnd, WindowBase* self) {
+    SetWindowLongPtrW(hwnd, kSelfSlot, reinterpret_cast<LONG_PTR>(self));
+}
 
 HINSTANCE moduleInstance() {
     return GetModuleHandleW(nullptr);
@@ -89,7 +100,11 @@ WindowBase::~WindowBase() {
         // Unbind first so that messages sent during destruction do not reach a half-destroyed
         // object.
         RemovePropW(hwnd, kSelfProp);
-        if (subclassed_) RemoveWindowSubclass(hwnd, &WindowBase::subclassProc, kSubclassId);
+        if (subclassed_) {
+            RemoveWindowSubclass(hwnd, &WindowBase::subclassProc, kSubclassId);
+        } else {
+            bindObject(hwnd, nullptr);
+        }
         hwnd_ = nullptr;
         DestroyWindow(hwnd);
     }
@@ -104,6 +119,7 @@ void WindowBase::registerClass(const wchar_t* className, UINT style, HBRUSH back
     wc.cbSize = sizeof wc;
     wc.style = style;
     wc.lpfnWndProc = &WindowBase::ownProc;
+    wc.cbWndExtra = sizeof(WindowBase*);
     wc.hInstance = moduleInstance();
     wc.hCursor = cursor ? cursor : LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
@@ -318,6 +334,7 @@ LRESULT WindowBase::dispatch(WindowBase* self, UINT msg, WPARAM wp, LPARAM lp) {
         guardCallback<LRESULT>(onError, [&] { return self->onMessage(msg, wp, lp); });
     if (msg == WM_NCDESTROY) {
         RemovePropW(hwnd, kSelfProp);
+        if (!self->subclassed_) bindObject(hwnd, nullptr);
         self->hwnd_ = nullptr;
         guardCallback<bool>(false, [&] {
             self->onDestroyed();
@@ -333,10 +350,12 @@ LRESULT CALLBACK WindowBase::ownProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) 
         auto* self = static_cast<WindowBase*>(cs->lpCreateParams);
         if (self) {
             self->hwnd_ = hwnd;
+            bindObject(hwnd, self);
+            // For the notifications it sends its parent (dispatch).
             SetPropW(hwnd, kSelfProp, self);
         }
     }
-    auto* self = static_cast<WindowBase*>(GetPropW(hwnd, kSelfProp));
+    WindowBase* const self = boundObject(hwnd);
     if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return dispatch(self, msg, wp, lp);
 }

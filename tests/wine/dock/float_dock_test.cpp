@@ -1,5 +1,6 @@
 // Floating and docking again by double-click, and what the floating window is.
 #include "dock_fixture.h"
+#include "tool_window_hooks.h"
 
 #include <algorithm>
 
@@ -187,6 +188,22 @@ TEST_F(FloatAndDock, FocusInADockedTextBoxMovesToTheMainWindowWhenItFloats) {
 
 // The controls' notifications reach the main form as those of its own children do, also while
 // their top-level window is the floating one.
+// Under Wine each hooked message costs the thread server requests, ten times a second while
+// the preview refreshes.
+TEST_F(FloatAndDock, TheThreadIsHookedOnlyWhileAToolWindowFloats) {
+    {
+        DockScene scene;
+        EXPECT_FALSE(toolWindowHooksInstalled()) << "docked";
+        scene.tool.floatAt(POINT{200, 420});
+        EXPECT_TRUE(toolWindowHooksInstalled()) << "floating";
+        scene.tool.dock();
+        EXPECT_FALSE(toolWindowHooksInstalled()) << "docked again";
+        scene.tool.floatAt(POINT{200, 420});
+        EXPECT_TRUE(toolWindowHooksInstalled()) << "floating again";
+    }
+    EXPECT_FALSE(toolWindowHooksInstalled()) << "gone while floating";
+}
+
 class ControlNotifications : public DockTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ControlNotifications, ReachTheMainForm) {
