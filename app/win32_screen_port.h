@@ -28,7 +28,7 @@ class Win32ScreenPort final : public ScreenPort {
     // BitBlt SRCCOPY into the buffer's canvas, a band at a time, then GdiFlush so that the rows
     // hold the copy. Throws Exception when the buffer's surface is no memory DC.
     bool copyScreen(DcHandle dc, const ScreenCopy& copy, CaptureBuffer& into) override;
-    // Times the whole copy against bands of about 64, 128, 256, 384 and 1024 KiB, each timed
+    // Times the whole copy against bands of about 64, 128, 256, 384, 448 and 1024 KiB, each timed
     // copy right after an untimed one of the same height, up to five rounds for the close ones,
     // and gives the fastest (0 when no band would be shorter than the part). May copy into the
     // buffer meanwhile.

@@ -293,7 +293,7 @@ int run(const Options& o) {
     const int rowBytes = o.width * 4;
     bool samePixels = true;
     std::vector<std::pair<int, double>> steadyMs;  // band rows, wall median of a copy
-    for (const int kib : {0, 64, 128, 256, 384, 1024}) {
+    for (const int kib : {0, 64, 128, 256, 384, 448, 1024}) {
         const int rows = kib == 0 ? 0 : std::max(1, kib * 1024 / rowBytes);
         if (kib != 0 && rows >= o.height) continue;
         screen.forceBandRows = rows;

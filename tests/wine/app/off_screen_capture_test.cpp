@@ -100,13 +100,14 @@ TEST_F(BandedCopyTest, APartLandsAtItsPlaceAndLeavesTheRestAlone) {
 }
 
 // The measurement answers the whole copy or one of the band heights it tries (about 64, 128,
-// 256, 384 and 1024 KiB of rows, each shorter than the part); a part too small to band is
+// 256, 384, 448 and 1024 KiB of rows, each shorter than the part); a part too small to band is
 // copied whole.
 TEST_F(BandedCopyTest, TheMeasuredBandHeightIsWholeOrOneOfTheTriedOnes) {
     auto buffer = port.createBuffer(1000, 200);
     const ScreenCopy copy = wholeCopy(0, 0, *buffer);
     const std::int32_t rows = port.fastestBandRows(dc, copy, *buffer);
-    EXPECT_TRUE(rows == 0 || rows == 16 || rows == 32 || rows == 65 || rows == 98) << rows;
+    EXPECT_TRUE(rows == 0 || rows == 16 || rows == 32 || rows == 65 || rows == 98 || rows == 114)
+        << rows;
     const ScreenCopy small = wholeCopy(kOnScreen.left, kOnScreen.top, *whole);
     EXPECT_EQ(port.fastestBandRows(dc, small, *whole), 0) << "91 rows of 161 pixels";
     ScreenCopy oneRow = copy;
