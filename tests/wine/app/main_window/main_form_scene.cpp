@@ -1,5 +1,7 @@
 #include "main_form_scene.h"
 
+#include "message_pump.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -39,13 +41,7 @@ void MainFormScene::pump() {
 }
 
 bool MainFormScene::pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-    const DWORD start = GetTickCount();
-    for (;;) {
-        pump();
-        if (done()) return true;
-        if (GetTickCount() - start > timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
+    return ocutwin::testing::pumpWithUntil([this] { pump(); }, done, timeoutMs);
 }
 
 HWND MainFormScene::control(const char* name) const {
