@@ -60,10 +60,14 @@ def set_up_box(app, standin):
 
 
 def focus_in_box(app, box):
-    """True once the box is in front and holds the focus on its button."""
+    """True once the box is in front and holds the focus on its button, and the X server sends
+    the keyboard to one of the program's windows (the box, "ocutwin", or the main window,
+    "ocutwin.example::..."), whose thread hands it to that button. Wine can make the box active
+    while X still sends the keys to the window raised before it."""
     now = app.focus()
     return (now and now["foreground"] == box["hwnd"] and now["active"] == box["hwnd"]
-            and now["focus_class"].lower() == "button")
+            and now["focus_class"].lower() == "button"
+            and xinput.focused_window_name().startswith(box["title"]))
 
 
 def answer_with_return(app, box):

@@ -196,6 +196,10 @@ def test_a_set_up_gives_a_maximised_or_minimised_window_the_set_ups_size(
                           what="the window restored")
     assert not main["zoomed"] and not main["iconic"], main
     assert screen.size(ocutwin.wait_size(*size, timeout=5)) == size
+    # Read again: a restore drops the maximised state before it moves the window, and a look
+    # from outside can fall between the two.
+    main = ocutwin.window()
+    assert not main["zoomed"] and not main["iconic"], main
     assert tuple(main["rect"])[:2] == normal[:2], "the restored window moved"
     assert flows.wait_preview_matches(ocutwin, standin, 30)[0] == 0
     assert ocutwin.msgbox() is None

@@ -14,6 +14,13 @@ def _xdotool(*args):
         print(f"[{time.monotonic() - started:6.2f} s] xdotool {' '.join(map(str, args))}")
 
 
+def focused_window_name():
+    """The name of the X window that has the keyboard, where XTEST's keys go; "" if none."""
+    found = subprocess.run(["xdotool", "getwindowfocus", "-f", "getwindowname"],
+                           capture_output=True, text=True, timeout=30)
+    return found.stdout.strip() if found.returncode == 0 else ""
+
+
 def move(x, y):
     # No --sync: it waits for a motion event, and a move to where the pointer already is
     # makes none. The X server keeps XTEST events in order anyway.
