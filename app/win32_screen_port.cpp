@@ -4,6 +4,9 @@
 #include "exceptions.h"
 #include "gdi_handles.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <windows.h>
 
 #include <dwmapi.h>
@@ -138,10 +141,10 @@ std::int32_t Win32ScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& cop
     const int width = copy.from.right - copy.from.left;
     const int height = copy.from.bottom - copy.from.top;
     if (width <= 0 || height <= 0) return 0;
-    constexpr int kTried = 7;
+    constexpr int kTried = static_cast<int>(kTriedBandKiB.size()) + 1;
     std::int32_t candidates[kTried] = {};  // [0] = 0: the whole part at once
     int count = 1;
-    for (const int kib : {64, 128, 256, 384, 448, 1024}) {
+    for (const int kib : kTriedBandKiB) {
         const int rows = (kib * 1024) / (width * 4) > 0 ? (kib * 1024) / (width * 4) : 1;
         if (rows < height && rows != candidates[count - 1]) candidates[count++] = rows;
     }
@@ -157,7 +160,8 @@ std::int32_t Win32ScreenPort::fastestBandRows(DcHandle dc, const ScreenCopy& cop
     // load on the machine weighs on every height alike. A height twice as slow as the best
     // after the first round, or half as slow again after the second, is not tried again: the
     // rounds go to the close ones, and the slow copies are not repeated.
-    double best[kTried] = {1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300};
+    double best[kTried];
+    std::fill(std::begin(best), std::end(best), 1e300);
     int fastest = 0;
     for (int round = 0; round < 5; ++round) {
         const double cutoff = round == 0 ? 1e300 : (round == 1 ? 2.0 : 1.5) * best[fastest];

@@ -3,12 +3,17 @@
 // screen into them.
 #pragma once
 
+#include <array>
+
 #include "ports.h"
 
 namespace ocutwin {
 
 class Win32ScreenPort final : public ScreenPort {
   public:
+    // The band sizes the measurement tries beside the whole copy, in KiB of rows.
+    static constexpr std::array<int, 6> kTriedBandKiB{64, 128, 256, 384, 448, 1024};
+
     WindowHandle desktopWindow() override;
     DcHandle windowDc(WindowHandle window) override;
     void releaseDc(WindowHandle window, DcHandle dc) override;

@@ -293,7 +293,10 @@ int run(const Options& o) {
     const int rowBytes = o.width * 4;
     bool samePixels = true;
     std::vector<std::pair<int, double>> steadyMs;  // band rows, wall median of a copy
-    for (const int kib : {0, 64, 128, 256, 384, 448, 1024}) {
+    std::vector<int> triedKiB{0};                  // 0: the whole copy
+    triedKiB.insert(triedKiB.end(), Win32ScreenPort::kTriedBandKiB.begin(),
+                    Win32ScreenPort::kTriedBandKiB.end());
+    for (const int kib : triedKiB) {
         const int rows = kib == 0 ? 0 : std::max(1, kib * 1024 / rowBytes);
         if (kib != 0 && rows >= o.height) continue;
         screen.forceBandRows = rows;

@@ -186,8 +186,6 @@ TEST_F(FloatAndDock, FocusInADockedTextBoxMovesToTheMainWindowWhenItFloats) {
     EXPECT_TRUE(GetFocus() == scene.form.handle() || IsChild(scene.form.handle(), GetFocus()));
 }
 
-// The controls' notifications reach the main form as those of its own children do, also while
-// their top-level window is the floating one.
 // Under Wine each hooked message costs the thread server requests, ten times a second while
 // the preview refreshes.
 TEST_F(FloatAndDock, TheThreadIsHookedOnlyWhileAToolWindowFloats) {
@@ -204,6 +202,8 @@ TEST_F(FloatAndDock, TheThreadIsHookedOnlyWhileAToolWindowFloats) {
     EXPECT_FALSE(toolWindowHooksInstalled()) << "gone while floating";
 }
 
+// The controls' notifications reach the main form as those of its own children do, also while
+// their top-level window is the floating one.
 class ControlNotifications : public DockTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ControlNotifications, ReachTheMainForm) {
