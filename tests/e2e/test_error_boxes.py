@@ -32,6 +32,11 @@ def origin(app):
     return shown[0] + 60, shown[1] + 60
 
 
+def charts_linked(standin):
+    """How many times a chart was got from the stand-in: a linking gets both."""
+    return sum(1 for _, f in standin.events("invoke") if f.get("member") == "Chart")
+
+
 def drag_step_box(app, standin, at=None):
     """A drag whose step reads an angle beyond the 32-bit range: its error box comes up. With
     at, the override is already set and the drag starts there at once."""
@@ -136,7 +141,12 @@ def test_two_stacked_boxes_are_answered_with_return_in_turn(pair):
     app.set_shift("abc")
     assert standin.command("read", "1:Rotation=r8:3e10")
     at = origin(app)
+    charts_got = charts_linked(standin)
     xinput.click(*xinput.centre(start["rect"]))
+    # The drag comes after Start's linking, which gets both charts: a move made while a call of
+    # the linking is out is skipped, as input during a call is, and would start no step.
+    wait_until(lambda: charts_linked(standin) >= charts_got + 2, flows.START_DELAY,
+               what="Start's linking of both charts")
     # Within the start delay, a drag step's box; the set-up's comes over it.
     lower = drag_step_box(app, standin, at)
 
